@@ -1,0 +1,228 @@
+// Start-up, the frame loop and shutdown.  Start-up brings SDL and its
+// companions up in a fixed order, makes the seven long-lived objects, loads
+// every picture, sound and saved file; the loop runs one frame after another
+// until QuitGame is raised; shutdown saves and takes everything down again.
+#include "Main.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "Audio.h"
+#include "Buttons.h"
+#include "Control.h"
+#include "Game.h"
+#include "Screens.h"
+#include "Tiles.h"
+#include "UserFolders.h"
+#include "Visuals.h"
+
+namespace {
+const FrameClock SdlClock = {SDL_GetTicks, SDL_Delay};
+
+const char* const WindowCaption = "Munchor Vesper Version 5.0";
+const char* const IconFile = "data/visuals/icon.bmp";
+const char* const MessageFontFile = "data/fonts/Autism_Screen_Font.font";
+const char* const GameFontFile = "data/fonts/Game_Font.font";
+const int MessageFontSize = 38;
+const int GameFontSize = 33;
+
+struct DispatchRow {
+    Uint8 Screen;
+    ScreenHandler Handler;
+};
+const DispatchRow DispatchTable[] = {
+    {ScreenId::ThankYouScreen, ThankYouScreen},
+    {ScreenId::SDLSplashScreen, SDLSplashScreen},
+    {ScreenId::MakerSplashScreen, MakerSplashScreen},
+    {ScreenId::TitleScreen, TitleScreen},
+    {ScreenId::NewGameScreen, NewGameScreen},
+    {ScreenId::PlayingGameScreen, PlayingGameScreen},
+    {ScreenId::OptionsScreen, OptionsScreen},
+    {ScreenId::HighScoresScreen, HighScoresScreen},
+    {ScreenId::NameInputScreen, NameInputScreen},
+    {ScreenId::StaffScreen, StaffScreen},
+    {ScreenId::HowToPlayScreen, HowToPlayScreen},
+    {ScreenId::HistoryScreen, HistoryScreen},
+    {ScreenId::GameOverScreen, GameOverScreen},
+};
+
+TTF_Font* OpenFont(const char* file, int size) {
+    TTF_Font* font = TTF_OpenFont(file, size);
+    if (!font) fprintf(stderr, "TTF_OpenFont: %s\n", SDL_GetError());
+    return font;
+}
+}  // namespace
+
+const FrameClock* ClockFrom = &SdlClock;
+
+ScreenHandler HandlerForScreen(Uint8 screen) {
+    for (const DispatchRow& row : DispatchTable)
+        if (row.Screen == screen) return row.Handler;
+    return nullptr;
+}
+
+int StartUp() {
+    if (SDL_Init(SDL_INIT_EVERYTHING) == -1) {
+        fprintf(stderr, "Could not initialize SDL: %s.\n", SDL_GetError());
+        return -1;
+    }
+    printf("SDL (everything) initialized...\n");
+
+    TheVisuals = new Visuals();
+    TheGame = new Game();
+    TheControl = new Control();
+    TheAudio = new Audio();
+    TheButtons = new Buttons();
+    TheUserFolders = new UserFolders();
+    TheTiles = new Tiles();
+
+    SDL_WM_SetCaption(WindowCaption, nullptr);
+    SDL_WM_SetIcon(SDL_LoadBMP_RW(SDL_RWFromFile(IconFile, "rb"), 1), nullptr);
+    SDL_putenv(const_cast<char*>("SDL_VIDEO_CENTERED=center"));
+
+    TheVisuals->Screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, 0, 0);
+    if (!TheVisuals->Screen) {
+        fprintf(stderr, "Couldn't set 640x640 video mode: %s\n", SDL_GetError());
+        return -1;
+    }
+    printf("SDL SetVideoMode initialized...\n");
+    SDL_SetClipRect(TheVisuals->Screen, nullptr);
+
+    if (TTF_Init() == -1) {
+        fprintf(stderr, "TTF_Init: %s\n", SDL_GetError());
+        return -1;
+    }
+    printf("SDL TTF initialized...\n");
+    if (!(TheVisuals->Fonts[0] = OpenFont(MessageFontFile, MessageFontSize))) return -1;
+    printf("SDL TTF (font1) initialized...\n");
+    if (!(TheVisuals->Fonts[1] = OpenFont(GameFontFile, GameFontSize))) return -1;
+    printf("SDL TTF (font2) initialized...\n");
+
+    if (TheVisuals->LoadImagesIntoMemory() == -1) {
+        fprintf(stderr, "Could not load visuals");
+        return -1;
+    }
+    printf("Sprites initialized...\n");
+    if (TheButtons->LoadButtonImages() == -1) {
+        fprintf(stderr, "Could not load buttons");
+        return -1;
+    }
+    printf("Buttons initialized...\n");
+
+    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 512) == -1)
+        fprintf(stderr, "Mix_OpenAudio: %s\n", SDL_GetError());
+    else
+        printf("SDL Mixer initialized...\n");
+    Mix_AllocateChannels(MixingChannels);
+    for (int channel = 0; channel < MixingChannels; channel++)
+        Mix_Volume(channel, TheAudio->SoundVolume);
+    TheAudio->LoadMusic();
+    TheAudio->LoadSounds();
+
+    if (SDL_NumJoysticks() > 0) {
+        TheControl->JoystickOne = SDL_JoystickOpen(0);
+        printf("Joystick 1 initialized...\n");
+    }
+    if (SDL_NumJoysticks() > 1) TheControl->JoystickTwo = SDL_JoystickOpen(1);
+
+    srand(unsigned(time(nullptr)));
+    printf("EVERYTHING working...\n");
+
+    TheVisuals->ComposeBackground();
+    if (TheTiles->LoadTileImages() == -1) {
+        fprintf(stderr, "Could not load tiles...");
+        return -1;
+    }
+
+    LoadSettingsAndHighScores();
+
+    for (Uint16& sample : TheGame->FramesPerSecondSamples) sample = 0;
+    TheGame->FramesPerSecondIndex = 0;
+    TheGame->FramesThisSecond = 0;
+    TheGame->NextSecondTicks = ClockFrom->GetTicks() + 1000;
+    fflush(stdout);
+    return 0;
+}
+
+Uint16 AverageFramesPerSecond() {
+    Uint16 sum = 0;
+    for (Uint16 sample : TheGame->FramesPerSecondSamples) sum = Uint16(sum + sample);
+    return Uint16(sum / 10);
+}
+
+void RunFrame() {
+    Game& game = *TheGame;
+    game.CurrentTicks = ClockFrom->GetTicks();
+    game.NextFrameTicks = game.CurrentTicks + game.FrameDelay;
+
+    GetAllUserInput();
+    if (ScreenHandler handler = HandlerForScreen(game.ScreenToDisplay)) handler();
+    TheAudio->KeepMusicPlaying(game.ScreenToDisplay);
+
+    // Sleep out the rest of the frame; a frame that overran is not made up.
+    game.CurrentTicks = ClockFrom->GetTicks();
+    if (game.NextFrameTicks > game.CurrentTicks)
+        ClockFrom->Delay(game.NextFrameTicks - game.CurrentTicks);
+
+    game.FramesThisSecond++;
+    if (game.CurrentTicks > game.NextSecondTicks) {
+        game.FramesPerSecondSamples[game.FramesPerSecondIndex] = game.FramesThisSecond;
+        game.FramesPerSecondIndex = game.FramesPerSecondIndex > 8 ? 0 : game.FramesPerSecondIndex + 1;
+        game.FramesThisSecond = 0;
+        game.NextSecondTicks = ClockFrom->GetTicks() + 1000;
+    }
+
+    if (TheTiles->DebugMode == 1) {
+        snprintf(TheVisuals->TextBuffer, sizeof TheVisuals->TextBuffer, "%d",
+                 AverageFramesPerSecond());
+        TheVisuals->DrawTextOntoScreenBuffer(1, TheVisuals->TextBuffer, 255, 255, 255, 5, 605,
+                                             JustifyRight);
+    }
+    SDL_Flip(TheVisuals->Screen);
+}
+
+int ShutDown() {
+    SaveSettingsAndHighScores();
+    TheTiles->UnloadTileImages();
+    if (SDL_JoystickOpened(0)) SDL_JoystickClose(TheControl->JoystickOne);
+    if (SDL_JoystickOpened(1)) SDL_JoystickClose(TheControl->JoystickTwo);
+    TheButtons->UnloadButtonImages();
+    TheVisuals->UnloadImagesFromMemory();
+    TheAudio->UnloadSounds();
+    Mix_AllocateChannels(0);
+    TheAudio->UnloadMusic();
+    Mix_CloseAudio();
+    TTF_CloseFont(TheVisuals->Fonts[0]);
+    TTF_CloseFont(TheVisuals->Fonts[1]);
+    TTF_Quit();
+    SDL_Quit();
+
+    delete TheVisuals;
+    TheVisuals = nullptr;
+    delete TheGame;
+    TheGame = nullptr;
+    delete TheControl;
+    TheControl = nullptr;
+    delete TheAudio;
+    TheAudio = nullptr;
+    delete TheButtons;
+    TheButtons = nullptr;
+    delete TheUserFolders;
+    TheUserFolders = nullptr;
+    delete TheTiles;
+    TheTiles = nullptr;
+    return 0;
+}
+
+int RunGame() {
+    if (StartUp() == -1) {
+        fflush(stdout);
+        return -1;
+    }
+    while (TheGame->QuitGame == 0) {
+        RunFrame();
+        fflush(stdout);
+    }
+    return ShutDown();
+}

@@ -1,0 +1,5 @@
+// PLACEHOLDER: The death sequence and game over.
+#include "Tiles.h"
+#include "Screens.h"
+
+void GameOverScreen() {}

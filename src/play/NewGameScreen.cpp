@@ -1,0 +1,6 @@
+// PLACEHOLDER: The music-choice screen that starts a game.
+#include "Tiles.h"
+#include "Screens.h"
+
+void Tiles::ResetPlaySession() {}
+void NewGameScreen() {}

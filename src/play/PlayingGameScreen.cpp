@@ -1,0 +1,5 @@
+// PLACEHOLDER: The play screen and the rules of play.
+#include "Tiles.h"
+#include "Screens.h"
+
+void PlayingGameScreen() {}

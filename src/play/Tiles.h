@@ -1,0 +1,111 @@
+// Tiles: the maze (wall, pellet and return maps), the tile and sprite
+// pictures, the player and the eight ghosts, and the game in progress.
+// One instance, reached through TheTiles.
+#pragma once
+#include "SDL.h"
+
+const int MazeSize = 27;                   // tiles a side
+const int MazeCells = MazeSize * MazeSize; // 729
+const int TileSize = 64;                   // pixels a side
+const int GhostCount = 8;
+const int SpriteSlots = 100;
+
+// Cells are stored column by column: tile (x, y) lives at x * 27 + y.
+inline int MazeIndex(int x, int y) { return x * MazeSize + y; }
+
+// Direction codes of actors and of the return map, numbered like input.
+enum MoveDirection {
+    MoveNone = 0,
+    MoveUp = 1,
+    MoveDown = 2,
+    MoveLeft = 3,
+    MoveRight = 4,
+    ReturnJunction = 5,  // return map only: the eyes pick a random open way
+};
+
+enum GhostState {
+    GhostNormal = 0,
+    GhostScared = 1,
+    GhostEyes = 2,
+};
+
+// Fixed points of the maze.
+const int PlayerStartX = 13, PlayerStartY = 19;
+const int GhostHomeX = 13, GhostHomeY = 13;
+
+// Where the player's sprite always stands: the middle of the screen.
+const int PlayerScreenX = 288, PlayerScreenY = 288;
+
+// Sprite catalogue slots used by name.
+enum SpriteSlot {
+    PlayerWholeSprite = 0,
+    PlayerLivesSprite = 15,  // facing left, mouth closed
+    GhostBodySprite = 40,    // ghost g: 40 + 2g and 41 + 2g
+    ScaredGhostSprite = 74,  // and 75
+    GhostEyesSprite = 76,    // up, down, left, right: 76..79
+    PelletSprite = 80,
+    PowerPelletSprite = 81,
+    MapBorderSprite = 95,
+    MapClearSprite = 96,
+    MapPelletSprite = 97,
+};
+
+class Tiles {
+public:
+    Tiles();
+    virtual ~Tiles();
+
+    SDL_Surface* TileImage[2];
+    SDL_Surface* SpriteImage[SpriteSlots];
+    Uint8 PlayerMapX, PlayerMapY;
+    Sint8 PlayerOffsetX, PlayerOffsetY;
+    Uint8 PlayerDirection;
+    Uint8 PlayerNextDirection;
+    Uint8 PlayerSpeed;
+    Uint32 Score;
+    Uint8 Lives;
+    Uint8 Level;
+    Uint8 ExtraLifeAwarded;
+    Uint8 GhostMapX[GhostCount], GhostMapY[GhostCount];
+    Sint8 GhostOffsetX[GhostCount], GhostOffsetY[GhostCount];
+    Uint8 GhostDirection[GhostCount];
+    Uint8 GhostSpeed[GhostCount];
+    Uint8 GhostNormalSpeed[GhostCount];
+    Uint8 GhostScaredSpeed[GhostCount];
+    Uint8 GhostStatus[GhostCount];
+    Sint16 GhostScreenX[GhostCount], GhostScreenY[GhostCount];
+    Uint16 ScaredDuration;
+    Uint16 ScaredTimer;
+    Uint8 GhostAnimationFrame;
+    Uint8 GhostDrawOrder;
+    SDL_Surface* MapImage;
+    Uint8 WallMap[MazeCells];
+    Uint8 PelletMap[MazeCells];
+    Uint8 ReturnMap[MazeCells];
+    Uint16 PelletsLeft;
+    Uint8 PelletBlinkCounter;
+    Uint8 GhostsEaten;
+    Uint8 DebugMode;
+
+    // Pictures and maps.
+    int LoadTileImages();
+    void UnloadTileImages();
+    void LoadMazeMaps();
+    void DrawMazeTile(Uint8 index, Sint16 x, Sint16 y);
+    void DrawTileSprite(Uint8 slot, Sint16 x, Sint16 y);
+    void DrawPlayfield(Uint8 drawActors);
+
+    // Actors.
+    void ResetActors(Uint8 levelCleared);
+    void MovePlayer();
+    void SteerPlayer(Uint8 direction);
+    void TurnPlayer();
+    void MoveGhosts();
+
+    // The game in progress.
+    void ResetPlaySession();
+};
+
+extern Tiles* TheTiles;
+
+Uint32 GetPixelValue(SDL_Surface* surface, int x, int y);

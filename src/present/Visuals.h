@@ -1,0 +1,84 @@
+// Visuals: the display surface, the picture catalogue, the two fonts, the
+// drawing primitives (clear, draw with opacity, rotate and zoom, fades) and
+// text drawing.  One instance, reached through TheVisuals.
+#pragma once
+#include "SDL.h"
+#include "SDL_ttf.h"
+
+const int ScreenWidth = 640;
+const int ScreenHeight = 640;
+
+enum ImageId {
+    FadeTile = 0,
+    SdlLogo,
+    StudioLogo,
+    StudioLogoText,
+    Pizza,
+    TitleLogo,
+    SiblingLogo,
+    MarkLogo,
+    BoxBlack,
+    BoxRed,
+    BoxOrange,
+    BoxAqua,
+    BoxYellow,
+    BoxGreen,
+    BoxBlue,
+    BoxPurple,
+    BoxBorder,
+    BoxWhite,
+    ImageCount,
+};
+
+enum Justification {
+    JustifyLeft = 0,
+    JustifyCentre = 1,
+    JustifyRight = 2,
+};
+
+// The fade tile covers the screen exactly in this grid.
+const int FadeTileStep = 12;
+
+class Visuals {
+public:
+    Visuals();
+    virtual ~Visuals();
+
+    SDL_Surface* Screen;
+    SDL_Surface* Background;
+    SDL_Surface* Images[ImageCount];
+    TTF_Font* Fonts[2];
+    char TextBuffer[64];
+    Uint16 DeathCountdown;
+
+    int LoadImagesIntoMemory();
+    void UnloadImagesFromMemory();
+    void ClearScreenBufferWithColor(Uint8 red, Uint8 green, Uint8 blue);
+    void DrawSpriteOntoScreenBuffer(Sint8 image, Sint16 x, Sint16 y, Uint8 alpha);
+    void DrawRotatedAndScaledSprite(Sint8 image, Sint16 x, Sint16 y, double angle, double zoom);
+    void FadeScreenIn();
+    void FadeScreenOut();
+
+    // Lays FadeTile over the whole screen at one opacity (fades, dimming).
+    void CoverScreenWithFadeTiles(Uint8 alpha);
+    // Start-up's dimmed pizza picture, copied into Background.
+    void ComposeBackground();
+    // The menu screens' ground: Background when the option is on, else black.
+    void DrawMenuBackground();
+
+    void DrawTextOntoScreenBuffer(Uint8 font, const char* text, Uint8 red, Uint8 green,
+                                  Uint8 blue, int x, int y, Uint8 justification);
+    void DrawPlainTextOntoScreenBuffer(Uint8 font, const char* text, Uint8 red, Uint8 green,
+                                       Uint8 blue, int x, int y, Uint8 justification);
+};
+
+extern Visuals* TheVisuals;
+
+// The picture files of the catalogue, by ImageId, and the background.
+extern const char* const ImageFiles[ImageCount];
+extern const char* const BackgroundFile;
+
+// Opens an image file the way every loader of the game does: load, convert
+// to the display format, adopt its palette on an 8-bit display.  Writes the
+// "Couldn't load" line and returns null on failure.
+SDL_Surface* LoadPictureForDisplay(const char* path);

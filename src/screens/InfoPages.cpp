@@ -1,0 +1,6 @@
+// PLACEHOLDER: How to play, history and the staff roll.
+#include "Screens.h"
+
+void HowToPlayScreen() {}
+void HistoryScreen() {}
+void StaffScreen() {}

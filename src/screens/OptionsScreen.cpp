@@ -1,0 +1,4 @@
+// PLACEHOLDER: The options screen.
+#include "Screens.h"
+
+void OptionsScreen() {}

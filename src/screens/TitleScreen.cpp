@@ -1,0 +1,4 @@
+// PLACEHOLDER: The title screen and main menu.
+#include "Screens.h"
+
+void TitleScreen() {}
