@@ -1,0 +1,93 @@
+#include "TestWorld.h"
+
+TestWorld::TestWorld(int parts) {
+    TheVisuals = new Visuals();
+    TheGame = new Game();
+    TheControl = new Control();
+    TheAudio = new Audio();
+    TheButtons = new Buttons();
+    TheUserFolders = nullptr;  // tests that touch files make their own
+    TheTiles = new Tiles();
+    if (!(parts & (WithVideo | WithMixer))) return;
+
+    Uint32 systems = 0;
+    if (parts & WithVideo) systems |= SDL_INIT_VIDEO;
+    if (parts & WithMixer) systems |= SDL_INIT_AUDIO;
+    if (SDL_Init(systems) == -1) {
+        Error = std::string("SDL_Init: ") + SDL_GetError();
+        return;
+    }
+    if (parts & WithVideo) {
+        TheVisuals->Screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, 0, 0);
+        if (!TheVisuals->Screen) {
+            Error = std::string("SDL_SetVideoMode: ") + SDL_GetError();
+            return;
+        }
+    }
+    if (parts & WithMixer) {
+        if (Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 512) == -1) {
+            Error = std::string("Mix_OpenAudio: ") + SDL_GetError();
+            return;
+        }
+        Mix_AllocateChannels(MixingChannels);
+    }
+    if (parts & WithFonts) {
+        if (TTF_Init() == -1) {
+            Error = "TTF_Init";
+            return;
+        }
+        TheVisuals->Fonts[0] = TTF_OpenFont("data/fonts/Autism_Screen_Font.font", 38);
+        TheVisuals->Fonts[1] = TTF_OpenFont("data/fonts/Game_Font.font", 33);
+        if (!TheVisuals->Fonts[0] || !TheVisuals->Fonts[1]) {
+            Error = "fonts did not open (run from the build folder)";
+            return;
+        }
+    }
+    if ((parts & WithPictures) && TheVisuals->LoadImagesIntoMemory() != 1) {
+        Error = "pictures did not load";
+        return;
+    }
+    if (parts & WithPictures) TheVisuals->ComposeBackground();
+    if ((parts & WithButtons) && TheButtons->LoadButtonImages() != 1) {
+        Error = "buttons did not load";
+        return;
+    }
+    if ((parts & WithTiles) && TheTiles->LoadTileImages() != 1) {
+        Error = "tile pictures did not load";
+        return;
+    }
+}
+
+TestWorld::~TestWorld() {
+    TheTiles->UnloadTileImages();
+    TheButtons->UnloadButtonImages();
+    TheVisuals->UnloadImagesFromMemory();
+    TheAudio->UnloadSounds();
+    TheAudio->UnloadMusic();
+    if (SDL_WasInit(SDL_INIT_AUDIO)) Mix_CloseAudio();
+    for (TTF_Font*& font : TheVisuals->Fonts) {
+        if (font) TTF_CloseFont(font);
+        font = nullptr;
+    }
+    if (TTF_WasInit()) TTF_Quit();
+    SDL_Quit();
+    delete TheVisuals;
+    delete TheGame;
+    delete TheControl;
+    delete TheAudio;
+    delete TheButtons;
+    delete TheTiles;
+    TheVisuals = nullptr;
+    TheGame = nullptr;
+    TheControl = nullptr;
+    TheAudio = nullptr;
+    TheButtons = nullptr;
+    TheTiles = nullptr;
+}
+
+void ReadPixel(SDL_Surface* surface, int x, int y, Uint8& r, Uint8& g, Uint8& b) {
+    SDL_LockSurface(surface);
+    Uint32 value = GetPixelValue(surface, x, y);
+    SDL_UnlockSurface(surface);
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+}
