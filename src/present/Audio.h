@@ -37,6 +37,10 @@ enum SoundId {
 
 const int MixingChannels = 16;
 const int DefaultVolume = 64;  // "Medium"
+const int FullVolume = 128;
+
+// Room for one remembered failure line.
+const int FailureLineSize = 256;
 
 class Audio {
 public:
@@ -59,6 +63,14 @@ public:
     // The main loop's music keeper: restart CurrentTrack when nothing plays,
     // except on the thank-you page.
     void KeepMusicPlaying(Uint8 screen);
+
+    // A track that does not load or play is retried every frame, and a sound
+    // may fail many times over: each failure line is written once and then
+    // kept back while it repeats word for word, until the track or sound
+    // loads or plays again.  Empty text: nothing kept back.
+    char MusicLoadFailure[MusicTrackCount][FailureLineSize];
+    char MusicPlayFailure[MusicTrackCount][FailureLineSize];
+    char SoundPlayFailure[SoundCount][FailureLineSize];
 };
 
 extern Audio* TheAudio;

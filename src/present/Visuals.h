@@ -78,6 +78,23 @@ extern Visuals* TheVisuals;
 extern const char* const ImageFiles[ImageCount];
 extern const char* const BackgroundFile;
 
+// The key colour of each catalogue picture, by ImageId: pixels of exactly
+// that colour are transparent.  HasKey 0: the picture is drawn whole.
+struct ImageKey {
+    Uint8 HasKey;
+    Uint8 R, G, B;
+};
+extern const ImageKey ImageKeys[ImageCount];
+
+// Makes pixels of exactly this colour transparent (null draws nothing).
+void SetKeyColour(SDL_Surface* picture, Uint8 red, Uint8 green, Uint8 blue);
+
+// Where a line of text lands: its width as rendered (0 for a null font or
+// an empty text), and its left edge for a justification (x is the left
+// edge, ignored when centred, the right margin when right-justified).
+int TextWidth(TTF_Font* font, const char* text);
+int TextLeftEdge(TTF_Font* font, const char* text, int x, Uint8 justification);
+
 // Opens an image file the way every loader of the game does: load, convert
 // to the display format, adopt its palette on an 8-bit display.  Writes the
 // "Couldn't load" line and returns null on failure.
