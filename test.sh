@@ -21,3 +21,12 @@ export DISPLAY=":$(head -n1 "$xvfb_display_file")"
 echo "Xvfb on $DISPLAY"
 
 ctest --test-dir build-test --output-on-failure -j1
+
+# The same logic, pixel and soak tests again with AddressSanitizer,
+# UndefinedBehaviorSanitizer and leak checking.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMUNCHOR_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$jobs"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir build-asan --output-on-failure -j1 -L sanitize
