@@ -1,6 +1,120 @@
-// PLACEHOLDER: The music-choice screen that starts a game.
-#include "Tiles.h"
-#include "Screens.h"
+// The game-start screen: the choice of the in-game music track, and the
+// start of a game (fresh score and lives, actors home, maze loaded, fade
+// into the playfield).
+#include <cstdio>
 
-void Tiles::ResetPlaySession() {}
-void NewGameScreen() {}
+#include "Audio.h"
+#include "Control.h"
+#include "Game.h"
+#include "PlayRules.h"
+#include "Screens.h"
+#include "Tiles.h"
+#include "Visuals.h"
+
+// The studio's lines at the foot of the page: white, yellow, white.
+const char* const CreditLines[3] = {
+    "Brindlewick Games (c) 2009",
+    "Made with care in a small back room",
+    "Thanks for playing Munchor Vesper!",
+};
+
+const char* const TrackNames[5] = {
+    "", "Music Track #1", "Music Track #2", "Music Track #3", "Music Track #4",
+};
+
+namespace {
+const Uint8 TrackChangeDelay = 20;
+const char* const Rule = "_______________________________";
+
+void DrawText(const char* text, Uint8 red, Uint8 green, Uint8 blue, int x, int y,
+              Uint8 justification) {
+    TheVisuals->DrawTextOntoScreenBuffer(1, text, red, green, blue, x, y, justification);
+}
+
+void DrawPage() {
+    Visuals& v = *TheVisuals;
+    Game& game = *TheGame;
+    if (TheAudio->CurrentTrack == TitleMusic) TheAudio->CurrentTrack = InGameMusic1;
+    TheAudio->PlayMusic(TheAudio->CurrentTrack);
+
+    if (game.DisplayBackground == 1 && v.Background && v.Screen)
+        SDL_BlitSurface(v.Background, nullptr, v.Screen, nullptr);
+    else
+        v.ClearScreenBufferWithColor(0, 0, 0);
+
+    v.DrawSpriteOntoScreenBuffer(TitleLogo, 28, 2, 255);
+    DrawText("TM", 255, 255, 255, 4, 8, JustifyRight);
+    v.DrawSpriteOntoScreenBuffer(MarkLogo, 464, 138, 255);
+    DrawText("Version 5.0", 255, 255, 0, 4, 198, JustifyRight);
+
+    if (GameModeHasTable(game.GameMode)) {
+        DrawText(game.HighScoreNames[game.GameMode][0], 255, 255, 255, 0, 140, JustifyCentre);
+        snprintf(v.TextBuffer, sizeof v.TextBuffer, "%d",
+                 int(game.HighScoreScores[game.GameMode][0]));
+        DrawText(v.TextBuffer, 255, 255, 255, 0, 180, JustifyCentre);
+    }
+
+    DrawText(CreditLines[0], 255, 255, 255, 0, 522, JustifyCentre);
+    DrawText(CreditLines[1], 255, 255, 0, 0, 560, JustifyCentre);
+    DrawText(CreditLines[2], 255, 255, 255, 0, 599, JustifyCentre);
+
+    v.CoverScreenWithFadeTiles(128);
+
+    DrawText(Rule, 255, 255, 255, 0, 210, JustifyCentre);
+    DrawText("SELECT IN GAME MUSIC:", 255, 255, 0, 0, 270, JustifyCentre);
+    DrawText("Press [LEFT] and [RIGHT] to change", 230, 230, 230, 0, 330, JustifyCentre);
+
+    DrawText("<=", 255, 255, 0, 0, 390, JustifyLeft);
+    DrawText("=>", 255, 255, 0, 0, 390, JustifyRight);
+    Uint8 track = TheAudio->CurrentTrack;
+    DrawText(track >= InGameMusic1 && track <= InGameMusic4 ? TrackNames[track] : "", 255, 255,
+             255, 0, 390, JustifyCentre);
+
+    DrawText("Press [Z] or [X] to START!", 230, 230, 230, 0, 450, JustifyCentre);
+    DrawText(Rule, 255, 255, 255, 0, 480, JustifyCentre);
+
+    if (v.Screen) SDL_Flip(v.Screen);
+    game.ScreenIsDrawn = 1;
+}
+}  // namespace
+
+void Tiles::ResetPlaySession() {
+    Score = 0;
+    Lives = GameStartLives;
+    Level = 0;
+    DebugMode = 0;
+    GhostsEaten = 0;
+    ExtraLifeAwarded = 0;
+    ScaredDuration = GameStartScaredDuration;
+    TheGame->GamePaused = 0;
+}
+
+void NewGameScreen() {
+    Game& game = *TheGame;
+    Control& control = *TheControl;
+    Audio& audio = *TheAudio;
+    if (game.ScreenIsDrawn == 0) DrawPage();
+
+    if (control.Direction[AnyDevice] == InputLeft) {
+        audio.CurrentTrack = audio.CurrentTrack == InGameMusic1 ? Uint8(InGameMusic4)
+                                                                : Uint8(audio.CurrentTrack - 1);
+        game.ScreenIsDrawn = 0;
+        control.InputDelay = TrackChangeDelay;
+    } else if (control.Direction[AnyDevice] == InputRight) {
+        audio.CurrentTrack = audio.CurrentTrack == InGameMusic4 ? Uint8(InGameMusic1)
+                                                                : Uint8(audio.CurrentTrack + 1);
+        game.ScreenIsDrawn = 0;
+        control.InputDelay = TrackChangeDelay;
+    }
+
+    if (control.ActionOne[AnyDevice] == 1 || control.ActionTwo[AnyDevice] == 1) {
+        game.ScreenIsDrawn = 0;
+        TheVisuals->FadeScreenOut();
+        game.ScreenToDisplay = ScreenId::PlayingGameScreen;
+        TheTiles->ResetPlaySession();
+        TheTiles->ResetActors(0);
+        TheTiles->LoadMazeMaps();
+        TheTiles->DrawPlayfield(1);
+        TheVisuals->FadeScreenIn();
+    }
+}

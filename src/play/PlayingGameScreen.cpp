@@ -1,5 +1,53 @@
-// PLACEHOLDER: The play screen and the rules of play.
-#include "Tiles.h"
+// The play screen: the rules of the frame while the game runs, the
+// playfield drawn every frame, and the three in-game keys — Space pauses,
+// "p" plays the next track, "d" switches the debug mode.
+#include "Audio.h"
+#include "Control.h"
+#include "Game.h"
+#include "PlayRules.h"
 #include "Screens.h"
+#include "Tiles.h"
+#include "Visuals.h"
 
-void PlayingGameScreen() {}
+namespace {
+const Uint8 PauseKey = ' ';
+const Uint8 NextTrackKey = 'p';
+const Uint8 DebugKey = 'd';
+const int PausedTextY = 298;
+
+// Every in-game key answers with the same sound and holds input off.
+void AnswerKey() {
+    TheAudio->PlaySound(LevelUp);
+    TheControl->InputDelay = InGameKeyDelay;
+}
+}  // namespace
+
+void PlayingGameScreen() {
+    Game& game = *TheGame;
+    if (game.GamePaused == 0 && !RunPlayRules()) return;
+
+    TheTiles->DrawPlayfield(1);
+
+    Uint8 key = TheControl->KeyCharacter;
+    if (key == PauseKey) {
+        game.GamePaused = game.GamePaused ? 0 : 1;
+        if (game.GamePaused == 1)
+            Mix_PauseMusic();
+        else
+            Mix_ResumeMusic();
+        AnswerKey();
+    }
+    if (game.GamePaused == 1)
+        TheVisuals->DrawTextOntoScreenBuffer(1, "GAME PAUSED", 255, 255, 255, 0, PausedTextY,
+                                             JustifyCentre);
+    if (key == NextTrackKey) {
+        Audio& audio = *TheAudio;
+        audio.CurrentTrack = audio.CurrentTrack > 3 ? Uint8(InGameMusic1) : Uint8(audio.CurrentTrack + 1);
+        audio.PlayMusic(audio.CurrentTrack);
+        AnswerKey();
+    }
+    if (key == DebugKey) {
+        TheTiles->DebugMode = TheTiles->DebugMode ? 0 : 1;
+        AnswerKey();
+    }
+}

@@ -1,10 +1,288 @@
-// PLACEHOLDER: Tiles: the record, its pictures and the maze maps.
+// Tiles: the record itself, the tile and sprite pictures, and the two maze
+// maps read from their bitmaps (one pixel per tile, raw value = tile code).
 #include "Tiles.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "Audio.h"
+#include "Visuals.h"
+
 Tiles* TheTiles = nullptr;
-Tiles::Tiles() {}
+
+const char* const TileMapFile = "data/boards/Level1.bmp";
+const char* const ReturnMapFile = "data/boards/Level1_Return.bmp";
+const char* const TileImageFiles[2] = {
+    "data/visuals/ClearTileTest.gif",
+    "data/visuals/BoundaryTileTest.gif",
+};
+
+const SpriteCatalogueRow SpriteCatalogue[] = {
+    {0, "data/visuals/PlayerTileTest.gif", 255, 255, 255},
+    {1, "data/visuals/Player_UP1.gif", 255, 255, 255},
+    {2, "data/visuals/Player_UP2.gif", 255, 255, 255},
+    {3, "data/visuals/Player_UP3.gif", 255, 255, 255},
+    {4, "data/visuals/Player_UP4.gif", 255, 255, 255},
+    {5, "data/visuals/Player_UP5.gif", 255, 255, 255},
+    {6, "data/visuals/Player_Die.gif", 255, 255, 255},
+    {7, "data/visuals/Player_DOWN1.gif", 255, 255, 255},
+    {8, "data/visuals/Player_DOWN2.gif", 255, 255, 255},
+    {9, "data/visuals/Player_DOWN3.gif", 255, 255, 255},
+    {10, "data/visuals/Player_DOWN4.gif", 255, 255, 255},
+    {11, "data/visuals/Player_DOWN5.gif", 255, 255, 255},
+    {12, "data/visuals/Player_Die.gif", 255, 255, 255},
+    {13, "data/visuals/Player_LEFT1.gif", 255, 255, 255},
+    {14, "data/visuals/Player_LEFT2.gif", 255, 255, 255},
+    {15, "data/visuals/Player_LEFT3.gif", 255, 255, 255},
+    {16, "data/visuals/Player_LEFT4.gif", 255, 255, 255},
+    {17, "data/visuals/Player_LEFT5.gif", 255, 255, 255},
+    {18, "data/visuals/Player_Die.gif", 255, 255, 255},
+    {19, "data/visuals/Player_RIGHT1.gif", 255, 255, 255},
+    {20, "data/visuals/Player_RIGHT2.gif", 255, 255, 255},
+    {21, "data/visuals/Player_RIGHT3.gif", 255, 255, 255},
+    {22, "data/visuals/Player_RIGHT4.gif", 255, 255, 255},
+    {23, "data/visuals/Player_RIGHT5.gif", 255, 255, 255},
+    {24, "data/visuals/Player_Die.gif", 255, 255, 255},
+    {40, "data/visuals/Red_Ghost1.gif", 255, 255, 255},
+    {41, "data/visuals/Red_Ghost2.gif", 255, 255, 255},
+    {42, "data/visuals/Orange_Ghost1.gif", 255, 255, 255},
+    {43, "data/visuals/Orange_Ghost2.gif", 255, 255, 255},
+    {44, "data/visuals/Aqua_Ghost1.gif", 255, 255, 255},
+    {45, "data/visuals/Aqua_Ghost2.gif", 255, 255, 255},
+    {46, "data/visuals/Yellow_Ghost1.gif", 255, 255, 255},
+    {47, "data/visuals/Yellow_Ghost2.gif", 255, 255, 255},
+    {48, "data/visuals/Green_Ghost1.gif", 255, 255, 255},
+    {49, "data/visuals/Green_Ghost2.gif", 255, 255, 255},
+    {50, "data/visuals/Blue_Ghost1.gif", 255, 255, 255},
+    {51, "data/visuals/Blue_Ghost2.gif", 255, 255, 255},
+    {52, "data/visuals/Purple_Ghost1.gif", 255, 255, 255},
+    {53, "data/visuals/Purple_Ghost2.gif", 255, 255, 255},
+    {54, "data/visuals/Black_Ghost1.gif", 255, 255, 255},
+    {55, "data/visuals/Black_Ghost2.gif", 255, 255, 255},
+    {74, "data/visuals/Scared_Ghost1.gif", 255, 255, 255},
+    {75, "data/visuals/Scared_Ghost2.gif", 255, 255, 255},
+    {76, "data/visuals/Ghost_Eyes_UP.gif", 255, 255, 255},
+    {77, "data/visuals/Ghost_Eyes_DOWN.gif", 255, 255, 255},
+    {78, "data/visuals/Ghost_Eyes_LEFT.gif", 255, 255, 255},
+    {79, "data/visuals/Ghost_Eyes_RIGHT.gif", 255, 255, 255},
+    {80, "data/visuals/Pellet.gif", 255, 255, 255},
+    {81, "data/visuals/Power_Pellet.gif", 255, 255, 255},
+    {95, "data/visuals/Map_Border.gif", 255, 255, 255},
+    {96, "data/visuals/Map_Clear.gif", 255, 255, 255},
+    {97, "data/visuals/Map_Pellet.gif", 255, 255, 255},
+    {255, nullptr, -1, 0, 0},
+};
+
+namespace {
+// Raw pixel values of the tile map and of the return map.
+const Uint32 WallValue = 0;
+const Uint32 PelletValue = 11;
+const Uint32 PowerPelletValue = 10;
+
+struct ReturnCode {
+    Uint32 Value;
+    Uint8 Way;
+};
+const ReturnCode ReturnCodes[] = {
+    {9, MoveUp}, {11, MoveDown}, {6, MoveLeft}, {14, MoveRight}, {10, ReturnJunction},
+};
+
+// Reads the 27 x 27 top-left pixels of a map picture.  A picture that is
+// smaller, or whose pixels cannot be reached, is refused rather than read
+// past its end.
+int ReadMapPicture(SDL_Surface* image, const char* path, Uint32 values[MazeSize][MazeSize]) {
+    if (image->w < MazeSize || image->h < MazeSize) {
+        fprintf(stderr, "Couldn't load %s: the map is %i x %i pixels, smaller than %i x %i\n", path,
+                image->w, image->h, MazeSize, MazeSize);
+        return -1;
+    }
+    if (image->format->BytesPerPixel < 1 || image->format->BytesPerPixel > 4 ||
+        SDL_LockSurface(image) == -1) {
+        fprintf(stderr, "Couldn't load %s: unreadable map pixels\n", path);
+        return -1;
+    }
+    if (!image->pixels) {
+        SDL_UnlockSurface(image);
+        fprintf(stderr, "Couldn't load %s: unreadable map pixels\n", path);
+        return -1;
+    }
+    for (int y = 0; y < MazeSize; y++)
+        for (int x = 0; x < MazeSize; x++) values[y][x] = GetPixelValue(image, x, y);
+    SDL_UnlockSurface(image);
+    return 1;
+}
+}  // namespace
+
+Tiles::Tiles() {
+    // A new record starts all zero, every picture handle null.
+    std::memset(TileImage, 0, sizeof TileImage);
+    std::memset(SpriteImage, 0, sizeof SpriteImage);
+    PlayerMapX = PlayerMapY = 0;
+    PlayerOffsetX = PlayerOffsetY = 0;
+    PlayerDirection = PlayerNextDirection = 0;
+    PlayerSpeed = 0;
+    Score = 0;
+    Lives = 0;
+    Level = 0;
+    ExtraLifeAwarded = 0;
+    std::memset(GhostMapX, 0, sizeof GhostMapX);
+    std::memset(GhostMapY, 0, sizeof GhostMapY);
+    std::memset(GhostOffsetX, 0, sizeof GhostOffsetX);
+    std::memset(GhostOffsetY, 0, sizeof GhostOffsetY);
+    std::memset(GhostDirection, 0, sizeof GhostDirection);
+    std::memset(GhostSpeed, 0, sizeof GhostSpeed);
+    std::memset(GhostNormalSpeed, 0, sizeof GhostNormalSpeed);
+    std::memset(GhostScaredSpeed, 0, sizeof GhostScaredSpeed);
+    std::memset(GhostStatus, 0, sizeof GhostStatus);
+    std::memset(GhostScreenX, 0, sizeof GhostScreenX);
+    std::memset(GhostScreenY, 0, sizeof GhostScreenY);
+    ScaredDuration = ScaredTimer = 0;
+    GhostAnimationFrame = GhostDrawOrder = 0;
+    MapImage = nullptr;
+    std::memset(WallMap, 0, sizeof WallMap);
+    std::memset(PelletMap, 0, sizeof PelletMap);
+    std::memset(ReturnMap, 0, sizeof ReturnMap);
+    PelletsLeft = 0;
+    PelletBlinkCounter = 0;
+    GhostsEaten = 0;
+    DebugMode = 0;
+}
+
 Tiles::~Tiles() {}
-int Tiles::LoadTileImages() { return 1; }
-void Tiles::UnloadTileImages() {}
-void Tiles::LoadMazeMaps() {}
-Uint32 GetPixelValue(SDL_Surface*, int, int) { return 0; }
+
+int Tiles::LoadTileImages() {
+    for (int i = 0; i < 2; i++) {
+        TileImage[i] = LoadPictureForDisplay(TileImageFiles[i]);
+        if (!TileImage[i]) return -1;
+    }
+    const SpriteCatalogueRow* row = SpriteCatalogue;
+    for (int slot = 0; slot < SpriteSlots; slot++) {
+        SpriteImage[slot] = nullptr;
+        if (row->Slot != slot) continue;
+        SDL_Surface* image = LoadPictureForDisplay(row->Path);
+        if (!image) return -1;
+        SpriteImage[slot] = image;
+        if (row->KeyRed != -1)
+            SDL_SetColorKey(image, SDL_SRCCOLORKEY,
+                            SDL_MapRGB(image->format, Uint8(row->KeyRed), row->KeyGreen,
+                                       row->KeyBlue));
+        row++;
+    }
+    return 1;
+}
+
+void Tiles::UnloadTileImages() {
+    for (SDL_Surface*& image : TileImage) {
+        if (image) SDL_FreeSurface(image);
+        image = nullptr;
+    }
+    for (SDL_Surface*& image : SpriteImage) {
+        if (image) SDL_FreeSurface(image);
+        image = nullptr;
+    }
+}
+
+Uint32 GetPixelValue(SDL_Surface* surface, int x, int y) {
+    int bytes = surface->format->BytesPerPixel;
+    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bytes;
+    switch (bytes) {
+    case 1:
+        return *p;
+    case 2: {
+        Uint16 value;
+        std::memcpy(&value, p, 2);
+        return value;
+    }
+    case 3:
+        return Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16;
+    case 4: {
+        Uint32 value;
+        std::memcpy(&value, p, 4);
+        return value;
+    }
+    default:
+        return 0;
+    }
+}
+
+void Tiles::SetTileMapFromValues(const Uint32 values[MazeSize][MazeSize]) {
+    PelletsLeft = 0;
+    for (int y = 0; y < MazeSize; y++) {
+        for (int x = 0; x < MazeSize; x++) {
+            Uint32 v = values[y][x];
+            int cell = MazeIndex(x, y);
+            WallMap[cell] = v == WallValue ? 1 : 0;
+            PelletMap[cell] = v == PelletValue ? 1 : v == PowerPelletValue ? 2 : 0;
+            if (PelletMap[cell] != 0) PelletsLeft++;
+            printf("%i,", WallMap[cell]);
+        }
+        printf("\n");
+    }
+}
+
+void Tiles::SetReturnMapFromValues(const Uint32 values[MazeSize][MazeSize]) {
+    for (int y = 0; y < MazeSize; y++) {
+        for (int x = 0; x < MazeSize; x++) {
+            Uint8 way = MoveNone;
+            for (const ReturnCode& code : ReturnCodes)
+                if (code.Value == values[y][x]) way = code.Way;
+            ReturnMap[MazeIndex(x, y)] = way;
+            printf("%i,", way);
+        }
+        printf("\n");
+    }
+}
+
+int Tiles::ReadMapFile(const char* path, Uint32 values[MazeSize][MazeSize]) {
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    MapImage = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
+    if (!MapImage) {
+        fprintf(stderr, "Couldn't load %s: %s\n", path, SDL_GetError());
+        return -1;
+    }
+    int result = ReadMapPicture(MapImage, path, values);
+    SDL_FreeSurface(MapImage);
+    MapImage = nullptr;
+    return result;
+}
+
+// A map that cannot be read leaves its maps as they were: the maze in play
+// goes on rather than the game reading outside a picture.
+void Tiles::LoadMazeMaps() {
+    Uint32 values[MazeSize][MazeSize];
+    if (ReadMapFile(TileMapFile, values) == 1) {
+        SetTileMapFromValues(values);
+        printf("tile map BMP loaded...\n");
+    }
+    if (ReadMapFile(ReturnMapFile, values) == 1) {
+        SetReturnMapFromValues(values);
+        printf("return tile map BMP loaded...\n");
+    }
+    TheAudio->PlaySound(Start);
+}
+
+int Tiles::CheckMazeMaps() {
+    Uint32 values[MazeSize][MazeSize];
+    if (ReadMapFile(TileMapFile, values) == -1) return -1;
+    if (ReadMapFile(ReturnMapFile, values) == -1) return -1;
+    return 1;
+}
+
+int Tiles::LoadMazeMapFromMemory(const void* bytes, int size, Uint8 which) {
+    const char* name = which == ReturnMapKind ? "return map in memory" : "tile map in memory";
+    SDL_RWops* stream = bytes && size > 0 ? SDL_RWFromConstMem(bytes, size) : nullptr;
+    SDL_Surface* image = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
+    if (!image) {
+        fprintf(stderr, "Couldn't load %s: %s\n", name, stream ? SDL_GetError() : "no bytes");
+        return -1;
+    }
+    Uint32 values[MazeSize][MazeSize];
+    int result = ReadMapPicture(image, name, values);
+    SDL_FreeSurface(image);
+    if (result == -1) return -1;
+    if (which == ReturnMapKind)
+        SetReturnMapFromValues(values);
+    else
+        SetTileMapFromValues(values);
+    return 1;
+}

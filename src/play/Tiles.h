@@ -50,6 +50,8 @@ enum SpriteSlot {
     MapPelletSprite = 97,
 };
 
+struct GhostDrawing;
+
 class Tiles {
 public:
     Tiles();
@@ -104,7 +106,71 @@ public:
 
     // The game in progress.
     void ResetPlaySession();
+
+    // Map files: the start-up check, and one map read from bytes in memory
+    // (which: TileMapKind or ReturnMapKind); both 1 or -1 after a stderr line.
+    int CheckMazeMaps();
+    int LoadMazeMapFromMemory(const void* bytes, int size, Uint8 which);
+    // Turn 27 x 27 raw pixel values, [y][x], into the maps (and print them).
+    void SetTileMapFromValues(const Uint32 values[MazeSize][MazeSize]);
+    void SetReturnMapFromValues(const Uint32 values[MazeSize][MazeSize]);
+    // Reads one map file into raw values; 1, or -1 after a stderr line.
+    int ReadMapFile(const char* path, Uint32 values[MazeSize][MazeSize]);
+
+    // Maze questions.  Anything outside the grid counts as wall.
+    bool IsOpen(int x, int y) const;
+    bool WayIsOpen(int x, int y, Uint8 direction) const;
+    bool PlayerAtCentre() const { return PlayerOffsetX == 0 && PlayerOffsetY == 0; }
+    bool GhostAtCentre(int g) const { return GhostOffsetX[g] == 0 && GhostOffsetY[g] == 0; }
+
+    // Ghost steps.
+    void MoveOneGhost(int g);
+    Uint8 ChooseGhostWay(int g);     // the random choice at a centre; 0 when none
+    Uint8 LookForPlayer(int g) const; // the way the player is seen, or 0
+    void ScareGhosts();               // a power pellet eaten
+    void EndScaredPeriod();
+
+    // Drawing plans that need no display.
+    bool TileInView(int x, int y) const;
+    Uint8 PlayerSpriteSlot() const;
+    int PlanGhostLayer(GhostDrawing drawings[GhostCount]);
+
+    // Death sequence: with a spare life, take it and resume play.
+    bool ResumeAfterDeath();
 };
+
+// One ghost as the actor layer draws it this frame.
+struct GhostDrawing {
+    Uint8 Ghost;
+    Sint16 X, Y;    // screen position
+    Sint16 Body;    // sprite slot, or -1 for none (eyes)
+    Sint16 Eyes;    // sprite slot, or -1 for none (no direction)
+};
+
+// Which map LoadMazeMapFromMemory reads.
+enum MazeMapKind {
+    TileMapKind = 0,
+    ReturnMapKind = 1,
+};
+
+extern const char* const TileMapFile;
+extern const char* const ReturnMapFile;
+extern const char* const TileImageFiles[2];
+
+struct SpriteCatalogueRow {
+    Uint8 Slot;
+    const char* Path;
+    Sint16 KeyRed;  // -1: no colour key
+    Uint8 KeyGreen;
+    Uint8 KeyBlue;
+};
+// Ascending slots, ending with slot 255.
+extern const SpriteCatalogueRow SpriteCatalogue[];
+
+Uint8 ReverseOf(Uint8 direction);
+// One frame along a direction at a speed; shared by the player and ghosts.
+void AdvanceActor(Uint8& mapX, Uint8& mapY, Sint8& offsetX, Sint8& offsetY, Uint8 direction,
+                  Uint8 speed);
 
 extern Tiles* TheTiles;
 
