@@ -30,3 +30,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan --output-on-failure -j1 -L sanitize
+
+# The readers of the settings file, the high-score file and the maze maps
+# under libFuzzer, about 20 seconds each.
+bash fuzz/run.sh 20
