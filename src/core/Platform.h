@@ -16,6 +16,10 @@ bool FindSettingsFolder(std::string& folder);
 // when missing.  Ends with '/'.  Returns false when no folder can be had.
 bool FindHighScoreFolder(std::string& folder);
 
+// The machine's games folder shared by all players ("/var/games/munchor-vesper/").
+// Tests point it elsewhere so that they never touch the real one.
+extern const char* SharedGamesFolder;
+
 // True when the folder is one that other users can write into.
 bool FolderIsShared(const std::string& folder);
 

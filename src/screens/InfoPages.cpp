@@ -1,6 +1,126 @@
-// PLACEHOLDER: How to play, history and the staff roll.
+// Information pages: how to play and the history of the maze chase, shown
+// a page of thirteen lines at a time; and the staff roll between a finished
+// game and the high scores, which ends in its first frame and ranks the game.
+#include "Audio.h"
+#include "Buttons.h"
+#include "Control.h"
+#include "FrontEnd.h"
+#include "Game.h"
 #include "Screens.h"
+#include "Visuals.h"
 
-void HowToPlayScreen() {}
-void HistoryScreen() {}
-void StaffScreen() {}
+namespace {
+// The first line of each page; a page starts at a paragraph.
+const Sint16 HowToPlayPageStarts[] = {0, 4, 12, 20, 24, 29, 33};
+const Sint16 HistoryPageStarts[] = {0, 9, 19, 26, 32, 40, 48, 54, 64};
+
+const int FirstSlotY = 56;
+const int SlotSpacing = 40;
+const int LineX = 10;
+const Sint16 BackButtonY = 596;
+const Uint8 BackButtonAlpha = 200;
+const Uint8 BackSelection = 1;
+
+const Sint32 StaffEndMarkerStart = -61;
+const Sint32 StaffScrollStep = 2;
+const Sint32 StaffRollStartY = 650;  // just below the screen
+const int StaffEndMarker = StaffLineCount - 1;
+
+void DrawPage(const InfoBook& book) {
+    Game& game = *TheGame;
+    Visuals& visuals = *TheVisuals;
+    visuals.DrawMenuBackground();
+    visuals.DrawTextOntoScreenBuffer(1, book.Title, 255, 255, 0, 0, 2, JustifyCentre);
+    visuals.DrawTextOntoScreenBuffer(1, LongRule, 255, 255, 0, 0, 16, JustifyCentre);
+    if (game.MenuSelection == BackSelection) {
+        visuals.DrawTextOntoScreenBuffer(1, "=>", 255, 255, 0, 150, BackButtonY, JustifyLeft);
+        visuals.DrawTextOntoScreenBuffer(1, "<=", 255, 255, 0, 150, BackButtonY, JustifyRight);
+    }
+    int lines[InfoSlotCount];
+    int shown = LinesOnPage(book, game.InfoFirstLine, lines);
+    for (int slot = 0; slot < shown; slot++) {
+        const TextLine& line = book.Lines[lines[slot]];
+        visuals.DrawTextOntoScreenBuffer(1, line.Text, line.Red, line.Green, line.Blue, LineX,
+                                         FirstSlotY + SlotSpacing * slot, line.Justification);
+    }
+    visuals.DrawTextOntoScreenBuffer(1, LongRule, 255, 255, 0, 0, 555, JustifyCentre);
+    TheButtons->CreateButton(BackButton, BackSelection, 0, BackButtonY, BackButtonAlpha, 1);
+    SDL_Flip(visuals.Screen);
+    game.ScreenIsDrawn = 1;
+}
+
+void InfoPageFrame(const InfoBook& book) {
+    Game& game = *TheGame;
+    if (game.ScreenIsDrawn == 0) DrawPage(book);
+
+    Uint8 direction = TheControl->Direction[AnyDevice];
+    if (direction == InputUp || direction == InputDown) {
+        StepInfoPage(book, direction);
+        game.ScreenIsDrawn = 0;
+        TheAudio->PlaySound(PieceDrop);
+    }
+
+    if (TheButtons->ProcessButtonPress(BackButton) == 1) {
+        game.ScreenIsDrawn = 0;
+        TheVisuals->FadeScreenOut();
+        TheButtons->ResetAllButtons();
+        game.ScreenToDisplay = ScreenId::TitleScreen;
+        game.MenuSelection = 0;
+    }
+}
+
+void DrawStaffRoll(bool erase) {
+    for (int i = 0; i < StaffRollLineCount; i++) {
+        const TextLine& line = StaffRollLines[i];
+        Uint8 red = erase ? 0 : line.Red, green = erase ? 0 : line.Green,
+              blue = erase ? 0 : line.Blue;
+        TheVisuals->DrawPlainTextOntoScreenBuffer(1, line.Text, red, green, blue, 0,
+                                                  TheGame->StaffLineY[i], line.Justification);
+    }
+}
+}  // namespace
+
+const InfoBook HowToPlayBook = {"HOW TO PLAY", HowToPlayLines, HowToPlayLineCount,
+                                HowToPlayPageStarts,
+                                int(sizeof HowToPlayPageStarts / sizeof HowToPlayPageStarts[0])};
+const InfoBook HistoryBook = {"HISTORY", HistoryLines, HistoryLineCount, HistoryPageStarts,
+                              int(sizeof HistoryPageStarts / sizeof HistoryPageStarts[0])};
+
+void StepInfoPage(const InfoBook& book, Uint8 direction) {
+    Game& game = *TheGame;
+    if (direction == InputUp && game.InfoPage > 0) game.InfoPage--;
+    if (direction == InputDown && game.InfoPage < book.PageCount - 1) game.InfoPage++;
+    // A page number from outside the book (never set by the game) falls back to the first.
+    if (game.InfoPage < 0 || game.InfoPage >= book.PageCount) game.InfoPage = 0;
+    game.InfoFirstLine = book.PageStarts[game.InfoPage];
+}
+
+int LinesOnPage(const InfoBook& book, int firstLine, int lines[InfoSlotCount]) {
+    int shown = 0;
+    for (int i = firstLine < 0 ? 0 : firstLine; i < book.LineCount && shown < InfoSlotCount; i++)
+        lines[shown++] = i;
+    return shown;
+}
+
+void HowToPlayScreen() { InfoPageFrame(HowToPlayBook); }
+
+void HistoryScreen() { InfoPageFrame(HistoryBook); }
+
+void StaffScreen() {
+    Game& game = *TheGame;
+    game.StaffLineY[StaffEndMarker] = StaffEndMarkerStart;
+    if (game.StaffLineY[0] == StaffRollStartY) TheVisuals->ClearScreenBufferWithColor(0, 0, 0);
+    DrawStaffRoll(true);
+    for (Sint32& y : game.StaffLineY) y -= StaffScrollStep;
+    DrawStaffRoll(false);
+    SDL_Flip(TheVisuals->Screen);
+
+    // The end marker stands above -60 only before the first scroll, so the
+    // roll ends in this very frame and the game is ranked once.
+    if (game.StaffLineY[StaffEndMarker] < -60) {
+        InsertHighScore();
+        game.ScreenToDisplay = game.NewHighScoreRank < HighScoreRows ? ScreenId::NameInputScreen
+                                                                      : ScreenId::HighScoresScreen;
+        game.MenuSelection = 1;
+    }
+}

@@ -1,4 +1,101 @@
-// PLACEHOLDER: The title screen and main menu.
-#include "Screens.h"
+// Title screen and main menu: logo, version, the best score of the current
+// game mode and six picture buttons leading to a game, the options, the
+// high scores, the two information pages, or out of the program.
+#include <cstdio>
 
-void TitleScreen() {}
+#include "Audio.h"
+#include "Buttons.h"
+#include "Control.h"
+#include "FrontEnd.h"
+#include "Game.h"
+#include "Screens.h"
+#include "Visuals.h"
+
+namespace {
+struct TitleButton {
+    Uint8 Target;         // the screen a completed press leads to
+    Uint8 SelectionAfter; // MenuSelection on that screen
+};
+// By ButtonId; Exit (5) leads nowhere, it ends the program.
+const TitleButton TitleMenu[TitleButtonCount] = {
+    {ScreenId::NewGameScreen, 0},   {ScreenId::OptionsScreen, 0},
+    {ScreenId::HighScoresScreen, 1}, {ScreenId::HowToPlayScreen, 1},
+    {ScreenId::HistoryScreen, 1},   {0, 0},
+};
+const Sint16 FirstButtonY = 230;
+const Sint16 ButtonSpacing = 50;
+const Uint8 TitleButtonAlpha = 170;
+
+void DrawTitle() {
+    Game& game = *TheGame;
+    Visuals& visuals = *TheVisuals;
+    // The title shows the pizza at full strength, not the dimmed background.
+    if (game.DisplayBackground == 1)
+        visuals.DrawSpriteOntoScreenBuffer(Pizza, 0, 0, 255);
+    else
+        visuals.ClearScreenBufferWithColor(0, 0, 0);
+    visuals.DrawSpriteOntoScreenBuffer(TitleLogo, 28, 2, 255);
+    visuals.DrawTextOntoScreenBuffer(1, "TM", 255, 255, 255, 4, 8, JustifyRight);
+    visuals.DrawSpriteOntoScreenBuffer(MarkLogo, 464, 138, 255);
+    visuals.DrawTextOntoScreenBuffer(1, TitleVersionText, 255, 255, 0, 4, 198, JustifyRight);
+
+    if (GameModeHasTable(game.GameMode)) {
+        visuals.DrawTextOntoScreenBuffer(1, game.HighScoreNames[game.GameMode][0], 255, 255, 255,
+                                         0, 140, JustifyCentre);
+        snprintf(visuals.TextBuffer, sizeof visuals.TextBuffer, "%d",
+                 int(game.HighScoreScores[game.GameMode][0]));
+        visuals.DrawTextOntoScreenBuffer(1, visuals.TextBuffer, 255, 255, 255, 0, 180,
+                                         JustifyCentre);
+    }
+
+    for (int b = 0; b < TitleButtonCount; b++)
+        TheButtons->CreateButton(Uint8(b), Uint8(b), 0, Sint16(FirstButtonY + ButtonSpacing * b),
+                                 TitleButtonAlpha, 1);
+
+    if (game.MenuSelection < TitleButtonCount) {
+        int y = FirstButtonY + ButtonSpacing * game.MenuSelection;
+        visuals.DrawTextOntoScreenBuffer(1, "=>", 255, 255, 0, 150, y, JustifyLeft);
+        visuals.DrawTextOntoScreenBuffer(1, "<=", 255, 255, 0, 150, y, JustifyRight);
+    }
+
+    DrawPlacedTexts(TitleFooter, TitleFooterCount);
+    SDL_Flip(visuals.Screen);
+    game.ScreenIsDrawn = 1;
+}
+}  // namespace
+
+Uint8 NextTitleSelection(Uint8 selection, Uint8 direction) {
+    if (direction == InputUp) return selection == 0 ? TitleButtonCount - 1 : selection - 1;
+    if (direction == InputDown) return selection > TitleButtonCount - 2 ? 0 : selection + 1;
+    return selection;
+}
+
+void TitleScreen() {
+    Game& game = *TheGame;
+    if (game.ScreenIsDrawn == 0) DrawTitle();
+
+    Uint8 direction = TheControl->Direction[AnyDevice];
+    if (direction == InputUp || direction == InputDown) {
+        game.MenuSelection = NextTitleSelection(game.MenuSelection, direction);
+        game.ScreenIsDrawn = 0;
+        TheAudio->PlaySound(PieceDrop);
+    }
+
+    for (int b = 0; b < TitleButtonCount; b++) {
+        if (TheButtons->ProcessButtonPress(Uint8(b)) != 1) continue;
+        if (b == ExitButton) {
+            game.QuitGame = 1;
+            return;
+        }
+        game.ScreenIsDrawn = 0;
+        TheVisuals->FadeScreenOut();
+        TheButtons->ResetAllButtons();
+        game.ScreenToDisplay = TitleMenu[b].Target;
+        if (b == HowToPlayButton || b == HistoryButton) {
+            game.InfoFirstLine = 0;
+            game.InfoPage = 0;
+        }
+        game.MenuSelection = TitleMenu[b].SelectionAfter;
+        return;
+    }
+}

@@ -1,0 +1,74 @@
+// FrontEnd: the rules of the menu screens, kept apart from their drawing so
+// that they run without a display — stepping the options and the menu
+// cursors, ranking a finished game, typing a name, paging the information
+// pages.  The screen handlers call these and then draw.
+#pragma once
+#include "SDL.h"
+
+#include "Texts.h"
+
+// --- Start-up screens ------------------------------------------------------
+// The space bar, or either action newly pressed on any device.
+bool SkipInputThisFrame();
+
+// --- Title menu ------------------------------------------------------------
+const int TitleButtonCount = 6;
+// Up and down on the title menu's six buttons, wrapping at both ends.
+Uint8 NextTitleSelection(Uint8 selection, Uint8 direction);
+
+// --- Options ---------------------------------------------------------------
+// MenuSelection values of the options screen's lines and its Back button.
+enum OptionsLine : Uint8 {
+    GameModeLine = 0,
+    GameSpeedLine = 1,
+    PlayfieldMapLine = 5,
+    BackgroundLine = 6,
+    MusicVolumeLine = 7,
+    SoundVolumeLine = 8,
+    OptionsBackLine = 9,
+};
+const int OptionsSequenceLength = 7;
+extern const Uint8 OptionsSequence[OptionsSequenceLength];
+
+// The next (InputDown) or previous (InputUp) line, wrapping between 0 and 9.
+Uint8 NextOptionsSelection(Uint8 selection, Uint8 direction);
+// Left (InputLeft) decreases, right (InputRight) increases the setting of a
+// line, wrapping at both ends; the Back button and unknown lines do nothing.
+void StepOption(Uint8 line, Uint8 direction);
+int StepVolume(int volume, Uint8 direction);
+// Which line a left click at (x, y) changes and which way: false when the
+// click lies outside the option bands or on the middle column x 320.
+bool OptionsClickTarget(int x, int y, Uint8& line, Uint8& direction);
+// FrameDelay follows GameSpeed; an unknown speed leaves it as it is.
+void ApplyGameSpeed();
+// The text shown for a setting, or null for a value that has none.
+const char* OptionValueText(Uint8 line);
+
+// --- High scores -----------------------------------------------------------
+// Left (InputLeft) or right (InputRight) on the table title: the game mode.
+void StepTableMode(Uint8 direction);
+// The row of the current table that holds the last game's score and level,
+// or -1 (also for a game mode without a table).
+int LastGameRow();
+// One key of the name entry; true when the screen reacts (redraw, click and
+// a short input delay): a character typed or the Backspace key ("<").
+bool TypeNameKey(Uint8 key);
+// The name being typed, or null when there is no new row to type into.
+char* NewRowName();
+
+// --- Information pages -----------------------------------------------------
+const int InfoSlotCount = 13;
+struct InfoBook {
+    const char* Title;
+    const TextLine* Lines;
+    int LineCount;
+    const Sint16* PageStarts;
+    int PageCount;
+};
+extern const InfoBook HowToPlayBook;
+extern const InfoBook HistoryBook;
+// Up (InputUp) or down (InputDown) one page, staying within the book.
+void StepInfoPage(const InfoBook& book, Uint8 direction);
+// The numbers of the lines shown from firstLine on, in slot order; returns
+// how many slots are used.
+int LinesOnPage(const InfoBook& book, int firstLine, int lines[InfoSlotCount]);

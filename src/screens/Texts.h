@@ -1,0 +1,64 @@
+// Texts: every word the front-end screens show, as tables — the thank-you
+// page, the splashes' web addresses, the title footer, the labels of the
+// options and high-score screens, and the lines of the how-to-play page,
+// the history page and the staff roll.
+#pragma once
+#include "SDL.h"
+
+// A line of a page or roll: its words, its colour and its justification.
+struct TextLine {
+    const char* Text;
+    Uint8 Red, Green, Blue;
+    Uint8 Justification;
+};
+
+// A text with its own place on the screen (font 0 or 1).
+struct PlacedText {
+    Uint8 Font;
+    const char* Text;
+    Uint8 Red, Green, Blue;
+    Sint16 X, Y;
+    Uint8 Justification;
+};
+
+// Draws a table of placed texts, outlined, in order.
+void DrawPlacedTexts(const PlacedText* texts, int count);
+
+extern const char* const StudioWebAddress;
+extern const char* const SdlWebAddress;
+extern const char* const ShortRule;  // 31 underscores
+extern const char* const LongRule;   // 34 underscores
+
+const int ThankYouTextCount = 18;
+extern const PlacedText ThankYouTexts[ThankYouTextCount];
+extern const PlacedText SdlSplashText;
+extern const PlacedText MakerSplashText;
+
+const int TitleFooterCount = 3;
+extern const PlacedText TitleFooter[TitleFooterCount];
+extern const char* const TitleVersionText;
+
+// Options screen.
+extern const char* const GameModeTexts[2];
+extern const char* const GameModeDescriptions[2];
+extern const char* const GameSpeedTexts[3];
+extern const char* const OffOnTexts[2];
+const int VolumeStepCount = 5;
+struct VolumeText {
+    int Volume;
+    const char* Text;
+};
+extern const VolumeText VolumeTexts[VolumeStepCount];
+
+// High-score screens.
+extern const char* const HighScoreTableTitles[2];
+const int NameInputTextCount = 8;
+extern const PlacedText NameInputTexts[NameInputTextCount];
+
+// Information pages and the staff roll.
+const int HowToPlayLineCount = 38;
+extern const TextLine HowToPlayLines[HowToPlayLineCount];
+const int HistoryLineCount = 71;
+extern const TextLine HistoryLines[HistoryLineCount];
+const int StaffRollLineCount = 32;
+extern const TextLine StaffRollLines[StaffRollLineCount];
