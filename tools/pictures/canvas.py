@@ -8,6 +8,7 @@ no pixel is ever blended with the key colour (which would show as a fringe
 once the game makes the key transparent).
 """
 
+import math
 import os
 import struct
 
@@ -42,12 +43,12 @@ def lerp(a, b, t):
 
 def ramp(stops, t):
     """Piecewise linear colour ramp through `stops` [(pos, colour), ...]."""
-    t = np.clip(np.asarray(t, np.float32), stops[0][0], stops[-1][0])
-    out = np.zeros(t.shape + (3,), np.float32)
-    for (p0, c0), (p1, c1) in zip(stops, stops[1:]):
-        sel = (t >= p0) & (t <= p1)
-        u = (t - p0) / max(p1 - p0, 1e-6)
-        out[sel] = lerp(c0, c1, u)[sel]
+    t = np.asarray(t, np.float32)
+    pos = np.array([p for p, _ in stops], np.float32)
+    cols = np.array([c for _, c in stops], np.float32)
+    out = np.empty(t.shape + (3,), np.float32)
+    for k in range(3):
+        out[..., k] = np.interp(t, pos, cols[:, k])
     return out
 
 
@@ -64,6 +65,19 @@ class Canvas:
         xs = (np.arange(W, dtype=np.float32) + 0.5) / ss
         self.x = np.broadcast_to(xs[None, :], (H, W))
         self.y = np.broadcast_to(ys[:, None], (H, W))
+
+    def window(self, x0, y0, x1, y1):
+        """A view of part of the canvas (pixel box) that paints through to it.
+        Only the analytic masks (circle, ellipse, rect, rrect) work in a view.
+        Returns (view, index) where index slices full-size sample arrays."""
+        s = self.ss
+        x0, y0 = max(0, int(x0)), max(0, int(y0))
+        x1, y1 = min(self.w, int(math.ceil(x1))), min(self.h, int(math.ceil(y1)))
+        sl = (slice(y0 * s, y1 * s), slice(x0 * s, x1 * s))
+        v = Canvas.__new__(Canvas)
+        v.w, v.h, v.ss = x1 - x0, y1 - y0, s
+        v.x, v.y, v.rgb, v.cov = self.x[sl], self.y[sl], self.rgb[sl], self.cov[sl]
+        return v, sl
 
     # ---- masks -------------------------------------------------------
     def circle(self, cx, cy, r):
@@ -145,6 +159,12 @@ class Canvas:
     def text(self, s, path, size, x, y, anchor="mm", stroke=0, **kw):
         return self.text_layers(s, path, size, x, y, (stroke,), anchor, **kw)[0]
 
+    def ink_box(self, mask):
+        """(x0, y0, x1, y1) in pixels of the samples set in a mask."""
+        ys, xs = np.nonzero(mask)
+        s = float(self.ss)
+        return xs.min() / s, ys.min() / s, (xs.max() + 1) / s, (ys.max() + 1) / s
+
     @staticmethod
     def text_box(s, path, size, spacing=0.0, scale_x=1.0):
         """Ink width and height in pixels of lettering drawn without stroke."""
@@ -211,17 +231,29 @@ def quantise(rgb, ncolours, dither=False):
 
 def keyed_image(rgb, opaque, key):
     """Palette image: index 0 is the key colour, every other entry differs from it."""
+    return keyed_images([(rgb, opaque)], key)[0]
+
+
+def keyed_images(pictures, key):
+    """Keyed palette images sharing one palette, so that the frames of an
+    animation keep exactly the same colours where they are alike."""
     key = tuple(key)
-    px = rgb[opaque]
-    if len(px) == 0:
-        idx = np.zeros(opaque.shape, np.uint8)
-        colours = []
-    else:
+    px = np.concatenate([rgb[opaque] for rgb, opaque in pictures])
+    if len(px):
         q, colours = quantise(px.reshape(1, -1, 3), 255)
+        q = q.reshape(-1)
+    else:
+        colours = []
+    colours = [key] + [_nudge(c, key) for c in colours]
+    out = []
+    start = 0
+    for rgb, opaque in pictures:
+        n = int(opaque.sum())
         idx = np.zeros(opaque.shape, np.uint8)
-        idx[opaque] = q.reshape(-1) + 1
-    colours = [_nudge(c, key) for c in colours]
-    return palette_image(idx, [key] + colours)
+        idx[opaque] = q[start:start + n] + 1
+        start += n
+        out.append(palette_image(idx, colours))
+    return out
 
 
 def opaque_image(rgb, dither=False, avoid=None):
