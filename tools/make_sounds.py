@@ -12,6 +12,7 @@ The output is byte-identical from run to run: the synthesis has no random
 state, the WAVs are written here, and oggenc gets a fixed stream serial.
 """
 
+import math
 import os
 import subprocess
 import sys
@@ -53,15 +54,16 @@ def main(argv):
             continue
         x = make()
         synth.write_wav(os.path.join(out, 'sounds', name + '.wav'), x)
-        print('%-22s %5.2f s  peak %6.1f dBFS' % (name + '.wav', len(x) / synth.RATE,
-                                                    20 * __import__('math').log10(synth.peak(x))))
+        print('%-22s %5.2f s  peak %6.1f dBFS'
+              % (name + '.wav', len(x) / synth.RATE, 20 * math.log10(synth.peak(x))))
 
     for song in songs.SONGS:
         if wanted and song['name'] not in wanted:
             continue
         x = write_music(song, os.path.join(out, 'music', song['name'] + '.ogg'))
-        print('%-22s %5.1f s  rms %6.1f dBFS' % (song['name'] + '.ogg', len(x) / synth.RATE,
-                                                   20 * __import__('math').log10(synth.rms(x))))
+        print('%-22s %5.1f s  rms %6.1f dBFS  peak %5.1f dBFS'
+              % (song['name'] + '.ogg', len(x) / synth.RATE,
+                 20 * math.log10(synth.rms(x)), 20 * math.log10(synth.peak(x))))
     return 0
 
 

@@ -77,7 +77,7 @@ def parse_chords(text):
 def parse_line(text, steps_per_bar, what='melody'):
     """List of (step, length, midi or None) and the number of bars."""
     notes = []
-    bars = [b for b in text.split('|')]
+    bars = text.split('|')
     length = 4
     for index, bar in enumerate(bars):
         pos = 0
