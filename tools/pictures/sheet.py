@@ -13,7 +13,7 @@ from .canvas import font, FONT_SANS, FONT_SANS_BOLD
 GROUND = (128, 128, 128)
 INK = (20, 20, 20)
 SHEET_W = 1400
-TILE_PX = 10
+TILE_PX = 12
 
 
 def load(path, key):
@@ -68,7 +68,7 @@ def draw_level(grid):
             elif v == maze.PELLET:
                 d.rectangle((cx - 1, cy - 1, cx, cy), fill=(255, 204, 160))
             elif v == maze.POWER_PELLET:
-                d.ellipse((cx - 4, cy - 4, cx + 3, cy + 3), fill=(255, 204, 160))
+                d.ellipse((cx - 4, cy - 4, cx + 3, cy + 3), fill=(255, 150, 200))
     for (x, y), col in ((maze.HOME, (255, 60, 60)), (maze.START, (255, 220, 0))):
         d.rectangle((x * TILE_PX + 1, y * TILE_PX + 1, x * TILE_PX + TILE_PX - 2,
                      y * TILE_PX + TILE_PX - 2), outline=col)
@@ -90,15 +90,15 @@ def draw_return(ret, grid):
             v = ret[y][x]
             if v in arrows:
                 dx, dy = arrows[v]
-                cx, cy = x0 + 4.5, y0 + 4.5
-                tip = (cx + dx * 4, cy + dy * 4)
-                back = (cx - dx * 3, cy - dy * 3)
-                side1 = (back[0] + dy * 3, back[1] - dx * 3)
-                side2 = (back[0] - dy * 3, back[1] + dx * 3)
+                cx, cy = x0 + TILE_PX / 2 - 0.5, y0 + TILE_PX / 2 - 0.5
+                tip = (cx + dx * 4.5, cy + dy * 4.5)
+                back = (cx - dx * 3.5, cy - dy * 3.5)
+                side1 = (back[0] + dy * 3.5, back[1] - dx * 3.5)
+                side2 = (back[0] - dy * 3.5, back[1] + dx * 3.5)
                 col = (255, 90, 90) if (x, y) == maze.HOME else (250, 250, 250)
                 d.polygon([tip, side1, side2], fill=col)
             else:
-                d.rectangle((x0 + 3, y0 + 3, x0 + 6, y0 + 6), fill=(255, 0, 0))
+                d.rectangle((x0 + 3, y0 + 3, x0 + TILE_PX - 4, y0 + TILE_PX - 4), fill=(255, 0, 0))
     return im
 
 
@@ -188,49 +188,83 @@ def mock_title(vis):
     return screen.convert("RGB")
 
 
+def mock_maker_splash(vis):
+    screen = Image.new("RGBA", (640, 640), (0, 0, 0, 255))
+    screen.alpha_composite(vis("Brindlewick_Logo.gif"), (0, 200))
+    screen.alpha_composite(vis("Brindlewick_Logo_Text.gif"), (18, 466))
+    d = ImageDraw.Draw(screen)
+    f = font(FONT_SANS_BOLD, 22)
+    s = "www.example.org"
+    d.text((320 - f.getlength(s) / 2, 560), s, font=f, fill=(255, 255, 0))
+    return screen.convert("RGB")
+
+
+def mock_sdl_splash(vis):
+    screen = Image.new("RGBA", (640, 640), (173, 214, 255, 255))
+    screen.alpha_composite(vis("Simple_Directmedia_Layer_Logo.gif"), (150, 200))
+    d = ImageDraw.Draw(screen)
+    f = font(FONT_SANS_BOLD, 22)
+    s = "www.libsdl.org"
+    d.text((320 - f.getlength(s) / 2, 500), s, font=f, fill=(255, 255, 255))
+    return screen.convert("RGB")
+
+
+DIRS = ["RIGHT", "LEFT", "UP", "DOWN"]
+GHOSTS = ["Red", "Orange", "Aqua", "Yellow", "Green", "Blue", "Purple", "Black", "Scared"]
+BUTTONS = ["Start", "Options", "High_Scores", "How_To_Play", "History", "Exit", "Back"]
+BOXES = ["Black", "Red", "Orange", "Aqua", "Yellow", "Green", "Blue", "Purple", "Border", "White"]
+SECTIONS = [
+    ["PlayerTileTest.gif"] + ["Player_%s%d.gif" % (d, i) for d in DIRS[:2] for i in range(1, 6)],
+    ["Player_%s%d.gif" % (d, i) for d in DIRS[2:] for i in range(1, 6)] + ["Player_Die.gif"],
+    ["%s_Ghost%d.gif" % (g, f) for g in GHOSTS for f in (1, 2)]
+    + ["Ghost_Eyes_%s.gif" % d for d in ("UP", "DOWN", "LEFT", "RIGHT")],
+    ["Pellet.gif", "Power_Pellet.gif", "BoundaryTileTest.gif", "ClearTileTest.gif",
+     "Map_Border.gif", "Map_Clear.gif", "Map_Pellet.gif", "FadeIn_FadeOut_Screen.bmp", "icon.bmp"]
+    + ["Box_%s.gif" % b for b in BOXES],
+    [n for b in BUTTONS for n in ("Button_%s.gif" % b, "Button_%s_Selected.gif" % b)],
+    ["Munchor_Title_Logo.gif", "Vesper_Logo.gif", "Tumult_Logo.gif"],
+    ["Simple_Directmedia_Layer_Logo.gif", "Brindlewick_Logo.gif", "Brindlewick_Logo_Text.gif"],
+    ["Pizza.gif", "Daridaz_Background.gif"],
+]
+
+
 def build(outdir, names_keys, sheet_path):
-    """names_keys: sorted [(file name, key colour or None)] under visuals/."""
+    """names_keys: [(file name, key colour or None)] of every file under visuals/."""
+    keys = dict(names_keys)
     cache = {}
 
     def vis(name):
         if name not in cache:
-            key = dict(names_keys).get(name)
-            cache[name] = load(os.path.join(outdir, "visuals", name), key)
+            cache[name] = load(os.path.join(outdir, "visuals", name), keys[name])
         return cache[name]
 
+    shown = [n for sec in SECTIONS for n in sec]
+    missing = sorted(set(keys) - set(shown))
+    if missing:
+        raise SystemExit("contact sheet has no place for: %s" % ", ".join(missing))
     lay = Layout(SHEET_W)
-    groups = [
-        ("sprites", lambda n, im: im.width == 64 and im.height == 64),
-        ("mini map cells (shown x4)", lambda n, im: im.width == 4),
-        ("boxes", lambda n, im: n.startswith("Box_")),
-        ("buttons", lambda n, im: n.startswith("Button_")),
-        ("logos", lambda n, im: True),
-    ]
-    done = set()
-    for _title, test in groups:
-        for name, _key in names_keys:
-            if name in done or not name.endswith((".gif", ".bmp")):
-                continue
+    for section in SECTIONS:
+        for name in section:
             im = vis(name)
-            if not test(name, im):
-                continue
-            done.add(name)
             label = name
-            if im.width == 4:
-                im = im.resize((16, 16), Image.NEAREST)
+            if im.width <= 12:
+                im = im.resize((im.width * 4, im.height * 4), Image.NEAREST)
+                label = name + " (x4)"
             elif im.width >= 640:
                 im = im.resize((im.width // 2, im.height // 2), Image.LANCZOS)
                 label = name + " (1/2)"
             lay.add(im, label)
-        lay.newline(6)
+        lay.newline(4)
     grid = maze.level_codes()
     ret = maze.return_codes(grid)
     lay.add(draw_level(grid).convert("RGBA"), "Level1.bmp (home red, start yellow)")
     lay.add(draw_return(ret, grid).convert("RGBA"), "Level1_Return.bmp (way home)")
-    lay.add(mock_play(vis, grid).resize((320, 320), Image.LANCZOS).convert("RGBA"),
-            "play view (1/2)")
-    lay.add(mock_title(vis).resize((320, 320), Image.LANCZOS).convert("RGBA"),
-            "title screen (1/2)")
+    lay.newline(4)
+    for mock, label in ((mock_play(vis, grid), "play screen (1/2)"),
+                        (mock_title(vis), "title screen (1/2)"),
+                        (mock_sdl_splash(vis), "SDL splash (1/2)"),
+                        (mock_maker_splash(vis), "maker splash (1/2)")):
+        lay.add(mock.resize((320, 320), Image.LANCZOS).convert("RGBA"), label)
     lay.newline()
 
     sheet = Image.new("RGB", (SHEET_W, lay.height()), GROUND)

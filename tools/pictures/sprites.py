@@ -15,9 +15,9 @@ SIZE = 64
 
 # Colours shared with the mini map and the contact sheet.
 WALL_MAIN = (30, 42, 150)      # brick face of the wall tile
-WALL_MORTAR = (16, 22, 92)
-WALL_LIGHT = (52, 70, 190)
-WALL_DARK = (22, 31, 118)
+WALL_MORTAR = (18, 25, 100)
+WALL_LIGHT = (44, 60, 176)
+WALL_DARK = (24, 33, 124)
 PELLET = (255, 204, 160)
 PELLET_LIGHT = (255, 236, 214)
 PELLET_DARK = (226, 158, 112)
@@ -96,7 +96,7 @@ def munchor(mouth_deg=0.0, direction="RIGHT", radius=25.0, lip=False, size=SIZE,
             c.erase(mouth)
     elif lip:
         # closed mouth: a short crease towards the front
-        x0, y0 = cx + dx * radius * 0.35, cy + dy * radius * 0.35
+        x0, y0 = cx + dx * radius * 0.55, cy + dy * radius * 0.55
         x1, y1 = cx + dx * radius * 1.0, cy + dy * radius * 1.0
         c.paint(c.line([(x0, y0), (x1, y1)], 1.6) & body, (200, 118, 0))
     if ground is not None:
