@@ -45,6 +45,8 @@ const SettingsCase SettingsCases[] = {
      64},
 };
 
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.What; }
+
 class SettingsText : public ::testing::TestWithParam<SettingsCase> {};
 
 TEST_P(SettingsText, ReadsEachFieldInItsWidth) {
