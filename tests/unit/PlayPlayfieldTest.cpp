@@ -1,0 +1,132 @@
+// What the actor layer draws and records, decided without a display: the
+// player's frame by offset, ghost bodies, scared flashing, eyes, the
+// alternating order and the recorded screen positions.
+#include "PlayFixture.h"
+
+namespace {
+
+TEST_F(PlayTest, PlayerFrameByDirectionAndOffset) {
+    struct Case {
+        Uint8 Direction;
+        Sint8 Offset;
+        Uint8 Want;
+    };
+    const Case cases[] = {
+        {MoveNone, 0, 0},
+        {MoveUp, 0, 3},     {MoveUp, -8, 3},     {MoveUp, -9, 2},    {MoveUp, -16, 2},
+        {MoveUp, -17, 1},   {MoveUp, -24, 1},    {MoveUp, -25, 2},   {MoveUp, -32, 2},
+        {MoveUp, 32, 3},    {MoveUp, 8, 3},
+        {MoveDown, 8, 9},   {MoveDown, 9, 8},    {MoveDown, 17, 7},  {MoveDown, 24, 7},
+        {MoveDown, 25, 8},  {MoveDown, 32, 8},   {MoveDown, -32, 9},
+        {MoveLeft, 0, 15},  {MoveLeft, -16, 14}, {MoveLeft, -24, 13}, {MoveLeft, -32, 14},
+        {MoveRight, 0, 21}, {MoveRight, 16, 20}, {MoveRight, 24, 19}, {MoveRight, 32, 20},
+    };
+    Tiles& t = *TheTiles;
+    for (const Case& c : cases) {
+        t.PlayerDirection = c.Direction;
+        t.PlayerOffsetX = t.PlayerOffsetY = 0;
+        (c.Direction <= MoveDown ? t.PlayerOffsetY : t.PlayerOffsetX) = c.Offset;
+        EXPECT_EQ(t.PlayerSpriteSlot(), c.Want) << int(c.Direction) << " " << int(c.Offset);
+    }
+}
+
+TEST_F(PlayTest, DrawOrderAlternatesStartingDescendingAndRecordsByTheRule) {
+    Tiles& t = *TheTiles;
+    PlacePlayer(13, 15, MoveUp);  // home two rows above
+    t.GhostStatus[5] = GhostScared;
+    GhostDrawing d[GhostCount];
+
+    ASSERT_EQ(t.PlanGhostLayer(d), GhostCount);
+    EXPECT_EQ(t.GhostDrawOrder, 1);
+    for (int i = 0; i < GhostCount; i++) EXPECT_EQ(d[i].Ghost, GhostCount - 1 - i);
+    for (int g = 0; g < GhostCount; g++) {
+        Sint16 want = g == 5 ? Sint16(288) : Sint16(-1);
+        EXPECT_EQ(t.GhostScreenX[g], want) << "descending frame records scared ghosts only";
+    }
+    EXPECT_EQ(t.GhostScreenY[5], 288 - 2 * 64);
+
+    ASSERT_EQ(t.PlanGhostLayer(d), GhostCount);
+    EXPECT_EQ(t.GhostDrawOrder, 0);
+    for (int i = 0; i < GhostCount; i++) EXPECT_EQ(d[i].Ghost, i);
+    for (int g = 0; g < GhostCount; g++) EXPECT_EQ(t.GhostScreenX[g], 288);
+}
+
+TEST_F(PlayTest, ScreenPositionFollowsTilesAndOffsets) {
+    Tiles& t = *TheTiles;
+    PlacePlayer(13, 19, MoveDown);
+    t.PlayerOffsetY = 16;
+    PlaceGhost(0, 14, 19, MoveLeft);
+    t.GhostOffsetX[0] = -8;
+    t.GhostDrawOrder = 1;  // next frame ascending
+    GhostDrawing d[GhostCount];
+    t.PlanGhostLayer(d);
+    EXPECT_EQ(t.GhostScreenX[0], 64 + 288 - 8);
+    EXPECT_EQ(t.GhostScreenY[0], 288 - 16);
+}
+
+TEST_F(PlayTest, GhostsOutsideTheWindowAreNeitherDrawnNorRecorded) {
+    Tiles& t = *TheTiles;
+    PlacePlayer(13, 19, MoveDown);
+    struct Case {
+        int X, Y;
+        bool Drawn;
+    };
+    const Case cases[] = {
+        {8, 14, true},  {19, 25, true},  {7, 19, false},
+        {20, 19, false}, {13, 13, false}, {13, 26, false},
+    };
+    for (const Case& c : cases) {
+        PlaceGhost(2, c.X, c.Y, MoveUp);
+        t.GhostScreenX[2] = t.GhostScreenY[2] = 777;
+        t.GhostDrawOrder = 1;
+        GhostDrawing d[GhostCount];
+        int count = t.PlanGhostLayer(d);
+        bool drawn = false;
+        for (int i = 0; i < count; i++) drawn = drawn || d[i].Ghost == 2;
+        EXPECT_EQ(drawn, c.Drawn) << c.X << "," << c.Y;
+        EXPECT_EQ(t.GhostScreenX[2] != 777, c.Drawn) << c.X << "," << c.Y;
+    }
+}
+
+TEST_F(PlayTest, BodiesFlashingAndEyes) {
+    struct Case {
+        const char* Name;
+        Uint8 Status;
+        Uint16 Timer;
+        Uint8 OrderBefore;  // 0: the frame is descending, 1: ascending
+        Uint8 AnimationBefore;
+        Uint8 Direction;
+        Sint16 WantBody, WantEyes;
+    };
+    // Ghost 3: own bodies 46 and 47.
+    const Case cases[] = {
+        {"normal, frame 1", GhostNormal, 0, 0, 5, MoveUp, 46, 76},
+        {"normal, frame 2", GhostNormal, 0, 0, 6, MoveDown, 47, 77},
+        {"animation wraps to frame 1", GhostNormal, 0, 0, 15, MoveLeft, 46, 78},
+        {"scared", GhostScared, 300, 0, 5, MoveRight, 74, 79},
+        {"scared, frame 2", GhostScared, 300, 1, 10, MoveRight, 75, 79},
+        {"scared, 51 left, descending", GhostScared, 51, 0, 5, MoveUp, 74, 76},
+        {"scared, 50 left, descending: own colour", GhostScared, 50, 0, 5, MoveUp, 46, 76},
+        {"scared, 50 left, ascending", GhostScared, 50, 1, 5, MoveUp, 74, 76},
+        {"scared, 1 left, descending", GhostScared, 1, 0, 8, MoveUp, 47, 76},
+        {"eyes: no body", GhostEyes, 300, 0, 5, MoveLeft, -1, 78},
+        {"no direction: no eyes", GhostEyes, 300, 0, 5, MoveNone, -1, -1},
+    };
+    Tiles& t = *TheTiles;
+    for (const Case& c : cases) {
+        PlaceGhost(3, 13, 17, c.Direction, c.Status);
+        t.ScaredTimer = c.Timer;
+        t.GhostDrawOrder = c.OrderBefore;
+        t.GhostAnimationFrame = c.AnimationBefore;
+        GhostDrawing d[GhostCount];
+        int count = t.PlanGhostLayer(d);
+        const GhostDrawing* mine = nullptr;
+        for (int i = 0; i < count; i++)
+            if (d[i].Ghost == 3) mine = &d[i];
+        ASSERT_NE(mine, nullptr) << c.Name;
+        EXPECT_EQ(mine->Body, c.WantBody) << c.Name;
+        EXPECT_EQ(mine->Eyes, c.WantEyes) << c.Name;
+    }
+}
+
+}  // namespace
