@@ -177,7 +177,7 @@ inline int TimesPlayed(Uint8 sound) {
 // and the real-looking maze with the actors at home.
 class PlayTest : public ::testing::Test {
 protected:
-    PlayTest() : World(0) {}
+    explicit PlayTest(int worldParts = 0) : World(worldParts) {}
     void SetUp() override {
         srand(12345);
         SoundLog().clear();
