@@ -51,6 +51,16 @@ private:
     size_t At;
 };
 
+// A name keeps at most 11 characters and its terminating zero; it ends at a
+// zero byte, and carriage returns at its end (from a file edited on
+// Windows) are no part of it.
+std::string NameFrom(const std::string& line) {
+    std::string name = line.substr(0, HighScoreNameSize - 1);
+    name = name.substr(0, name.find('\0'));
+    while (!name.empty() && name.back() == '\r') name.pop_back();
+    return name;
+}
+
 int NextNumber(LineReader& reader) { return ReadSavedNumber(reader.NextLine().c_str()); }
 
 bool IsSpace(char c) {
@@ -107,8 +117,7 @@ void ParseHighScoresText(const std::string& text) {
     Game& game = *TheGame;
     for (int mode = 0; mode < GameModeCount; mode++) {
         for (int row = 0; row < HighScoreRows; row++) {
-            // A name keeps at most 11 characters and its terminating zero.
-            std::string name = reader.NextLine().substr(0, HighScoreNameSize - 1);
+            std::string name = NameFrom(reader.NextLine());
             std::memset(game.HighScoreNames[mode][row], 0, HighScoreNameSize);
             std::memcpy(game.HighScoreNames[mode][row], name.data(), name.size());
             game.HighScoreLevels[mode][row] = Uint16(NextNumber(reader));

@@ -169,6 +169,15 @@ TEST(FilesHighScores, FieldsKeepWhatTheyCanHold) {
             EXPECT_EQ(TheGame->HighScoreNames[mode][row][11], 0) << "name stays terminated";
 }
 
+TEST(FilesHighScores, NamesEndBeforeCarriageReturnsAndZeroBytes) {
+    TestWorld world;
+    ParseHighScoresText(std::string("Bob\r\r\n1\n2\nAl\0ice\n3\n4\nEve\r", 25));
+    EXPECT_STREQ(TheGame->HighScoreNames[0][0], "Bob");
+    EXPECT_STREQ(TheGame->HighScoreNames[0][1], "Al");
+    EXPECT_EQ(TheGame->HighScoreNames[0][1][3], 0) << "nothing kept after the zero";
+    EXPECT_STREQ(TheGame->HighScoreNames[0][2], "Eve");
+}
+
 TEST(FilesHighScores, SecondTableFollowsTheFirst) {
     TestWorld world;
     std::string text = DefaultHighScoreRows;
