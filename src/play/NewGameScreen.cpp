@@ -37,10 +37,7 @@ void DrawPage() {
     if (TheAudio->CurrentTrack == TitleMusic) TheAudio->CurrentTrack = InGameMusic1;
     TheAudio->PlayMusic(TheAudio->CurrentTrack);
 
-    if (game.DisplayBackground == 1 && v.Background && v.Screen)
-        SDL_BlitSurface(v.Background, nullptr, v.Screen, nullptr);
-    else
-        v.ClearScreenBufferWithColor(0, 0, 0);
+    v.DrawMenuBackground();
 
     v.DrawSpriteOntoScreenBuffer(TitleLogo, 28, 2, 255);
     DrawText("TM", 255, 255, 255, 4, 8, JustifyRight);

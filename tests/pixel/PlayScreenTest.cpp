@@ -92,6 +92,16 @@ TEST(PlayScreen, AGameFromTheStartScreenToGameOver) {
     testing::internal::CaptureStdout();  // the maps are printed at each load
     NewGameScreen();
     ASSERT_EQ(game.ScreenIsDrawn, 1);
+    ASSERT_EQ(TheAudio->CurrentTrack, 1);
+    {
+        // The start page: the track name between the arrows, undimmed.
+        SDL_Surface* shot = Screenshot(folder, "start");
+        int white = 0;
+        for (int y = 392; y < 430; y++)
+            for (int x = 200; x < 440; x++) white += PixelOf(shot, x, y) == Colour{255, 255, 255};
+        EXPECT_GT(white, 200) << "\"Music Track #1\" is drawn";
+        SDL_FreeSurface(shot);
+    }
     TheControl->ActionOne[AnyDevice] = 1;
     NewGameScreen();
     ClearInput();
