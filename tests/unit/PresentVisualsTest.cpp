@@ -204,6 +204,30 @@ TEST_F(VisualsTest, EmptyTextOrMissingFontDrawsNothing) {
     EXPECT_NE(ScreenBytes(), before) << "a real text does draw";
 }
 
+TEST(GamePicturesTest, EveryPictureAndButtonOfTheDataLoads) {
+    ASSERT_EQ(access(BackgroundFile, R_OK), 0) << "the pictures are not in data/visuals yet";
+    TestWorld world(WithVideo);
+    ASSERT_TRUE(world.Ok()) << world.Error;
+    fflush(stderr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TheVisuals->LoadImagesIntoMemory(), 1);
+    EXPECT_EQ(TheButtons->LoadButtonImages(), 1);
+    fflush(stderr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // The fades and the background need these sizes to cover the screen.
+    ASSERT_NE(TheVisuals->Images[FadeTile], nullptr);
+    EXPECT_EQ(TheVisuals->Images[FadeTile]->w, FadeTileStep);
+    EXPECT_EQ(TheVisuals->Images[FadeTile]->h, FadeTileStep);
+    ASSERT_NE(TheVisuals->Background, nullptr);
+    EXPECT_EQ(TheVisuals->Background->w, ScreenWidth);
+    EXPECT_EQ(TheVisuals->Background->h, ScreenHeight);
+    for (const ButtonSlot& slot : TheButtons->Slots) {
+        ASSERT_NE(slot.SelectedImage, nullptr);
+        EXPECT_NE(slot.SelectedImage->flags & SDL_SRCCOLORKEY, 0u);
+    }
+    EXPECT_EQ(TheButtons->PressFrame, 0);
+}
+
 TEST(TextPlacingTest, LeftEdgeFollowsTheJustification) {
     TestWorld world(WithVideo | WithFonts);
     ASSERT_TRUE(world.Ok()) << world.Error;
