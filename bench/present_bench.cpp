@@ -1,0 +1,112 @@
+// Figures for the presentation layer: an outlined and a plain line of text,
+// a whole fade, and loading everything start-up loads (pictures, button
+// pictures, fonts, sounds and music).  Runs on SDL's dummy video and audio
+// drivers unless the environment names others; run from the build folder.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "TestWorld.h"
+
+namespace {
+
+void UseDummyDrivers() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+const char* const SampleText = "VozezaVodar A.I. #1";
+
+void BM_OutlinedText(benchmark::State& state) {
+    UseDummyDrivers();
+    TestWorld world(WithVideo | WithFonts);
+    if (!world.Ok()) {
+        state.SkipWithError(world.Error.c_str());
+        return;
+    }
+    for (auto _ : state)
+        TheVisuals->DrawTextOntoScreenBuffer(1, SampleText, 255, 255, 0, 0, 300, JustifyCentre);
+}
+BENCHMARK(BM_OutlinedText);
+
+void BM_PlainText(benchmark::State& state) {
+    UseDummyDrivers();
+    TestWorld world(WithVideo | WithFonts);
+    if (!world.Ok()) {
+        state.SkipWithError(world.Error.c_str());
+        return;
+    }
+    for (auto _ : state)
+        TheVisuals->DrawPlainTextOntoScreenBuffer(1, SampleText, 255, 255, 255, 0, 300,
+                                                  JustifyCentre);
+}
+BENCHMARK(BM_PlainText);
+
+void BM_FadeScreenOut(benchmark::State& state) {
+    UseDummyDrivers();
+    TestWorld world(WithVideo);
+    if (!world.Ok()) {
+        state.SkipWithError(world.Error.c_str());
+        return;
+    }
+    // The game's own fade tile when it is there, else a black one like it.
+    SDL_Surface* tile = access(ImageFiles[FadeTile], R_OK) == 0
+                            ? LoadPictureForDisplay(ImageFiles[FadeTile])
+                            : nullptr;
+    if (!tile) {
+        SDL_Surface* made = SDL_CreateRGBSurface(SDL_SWSURFACE, FadeTileStep, FadeTileStep, 32,
+                                                 0xFF0000, 0xFF00, 0xFF, 0);
+        tile = SDL_DisplayFormat(made);
+        SDL_FreeSurface(made);
+    }
+    TheVisuals->Images[FadeTile] = tile;  // freed with the world
+    TheVisuals->ClearScreenBufferWithColor(200, 100, 50);
+    for (auto _ : state) TheVisuals->FadeScreenOut();
+}
+BENCHMARK(BM_FadeScreenOut)->Unit(benchmark::kMillisecond);
+
+// Everything start-up loads from data/, and takes down again untimed.
+void BM_LoadEverything(benchmark::State& state) {
+    UseDummyDrivers();
+    if (access(BackgroundFile, R_OK) != 0 || access(MusicFiles[TitleMusic], R_OK) != 0) {
+        state.SkipWithError("data/ is incomplete (run from the build folder)");
+        return;
+    }
+    TestWorld world(WithVideo | WithFonts | WithMixer);
+    if (!world.Ok()) {
+        state.SkipWithError(world.Error.c_str());
+        return;
+    }
+    Visuals& visuals = *TheVisuals;
+    for (TTF_Font*& font : visuals.Fonts) {
+        TTF_CloseFont(font);
+        font = nullptr;
+    }
+    for (auto _ : state) {
+        visuals.Fonts[0] = TTF_OpenFont("data/fonts/Autism_Screen_Font.font", 38);
+        visuals.Fonts[1] = TTF_OpenFont("data/fonts/Game_Font.font", 33);
+        int pictures = visuals.LoadImagesIntoMemory();
+        int buttons = TheButtons->LoadButtonImages();
+        TheAudio->LoadMusic();
+        TheAudio->LoadSounds();
+        state.PauseTiming();
+        if (pictures != 1 || buttons != 1 || !visuals.Fonts[0] || !visuals.Fonts[1]) {
+            state.SkipWithError("something did not load");
+            break;
+        }
+        TheAudio->UnloadSounds();
+        TheAudio->UnloadMusic();
+        TheButtons->UnloadButtonImages();
+        visuals.UnloadImagesFromMemory();
+        for (TTF_Font*& font : visuals.Fonts) {
+            TTF_CloseFont(font);
+            font = nullptr;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadEverything)->Unit(benchmark::kMillisecond);
+
+}  // namespace
