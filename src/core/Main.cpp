@@ -134,6 +134,8 @@ int StartUp() {
         fprintf(stderr, "Could not load tiles...");
         return -1;
     }
+    // Both maze maps must be whole bitmaps before a game can start.
+    if (TheTiles->CheckMazeMaps() == -1) return -1;
 
     LoadSettingsAndHighScores();
 
