@@ -13,9 +13,14 @@ TestWorld::TestWorld(int parts) {
     Uint32 systems = 0;
     if (parts & WithVideo) systems |= SDL_INIT_VIDEO;
     if (parts & WithMixer) systems |= SDL_INIT_AUDIO;
-    if (SDL_Init(systems) == -1) {
-        Error = std::string("SDL_Init: ") + SDL_GetError();
-        return;
+    // A busy X server now and then refuses a connection: try a few times.
+    int tries = 0;
+    while (SDL_Init(systems) == -1) {
+        if (++tries == 5) {
+            Error = std::string("SDL_Init: ") + SDL_GetError();
+            return;
+        }
+        SDL_Delay(200);
     }
     if (parts & WithVideo) {
         TheVisuals->Screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, 0, 0);
@@ -64,7 +69,10 @@ TestWorld::~TestWorld() {
     TheVisuals->UnloadImagesFromMemory();
     TheAudio->UnloadSounds();
     TheAudio->UnloadMusic();
-    if (SDL_WasInit(SDL_INIT_AUDIO)) Mix_CloseAudio();
+    if (SDL_WasInit(SDL_INIT_AUDIO)) {
+        Mix_AllocateChannels(0);
+        Mix_CloseAudio();
+    }
     for (TTF_Font*& font : TheVisuals->Fonts) {
         if (font) TTF_CloseFont(font);
         font = nullptr;
