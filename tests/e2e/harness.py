@@ -126,7 +126,7 @@ class GameRun:
         raise AssertionError("%r never appeared on standard output" % text)
 
     # -- input ----------------------------------------------------------------
-    def key(self, name, hold=4 * FRAME):
+    def key(self, name, hold=10 * FRAME):
         """Press and hold a key for a few frames (the game reads keys once a frame)."""
         subprocess.run(["xdotool", "keydown", name], check=True)
         time.sleep(hold)
