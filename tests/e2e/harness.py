@@ -65,9 +65,9 @@ class GameRun:
 
     # -- running ------------------------------------------------------------
     def start(self, wait_window=True):
-        self.process = subprocess.Popen(
-            [PROGRAM], cwd=self.work, env=self.env, stdin=subprocess.DEVNULL,
-            stdout=open(self.out_path, "wb"), stderr=open(self.err_path, "wb"))
+        with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
+            self.process = subprocess.Popen([PROGRAM], cwd=self.work, env=self.env,
+                                            stdin=subprocess.DEVNULL, stdout=out, stderr=err)
         if wait_window:
             self.window = self.wait_window()
         return self
@@ -132,6 +132,13 @@ class GameRun:
         time.sleep(hold)
         subprocess.run(["xdotool", "keyup", name], check=True)
         time.sleep(2 * FRAME)
+
+    def type(self, text, gap=0.4):
+        """Type characters one by one.  A held character key repeats once the
+        screen's input delay is over, so each is held only a few frames."""
+        for character in text:
+            self.key(character, hold=3 * FRAME)
+            time.sleep(gap)
 
     def keys(self, *names, gap=0.3):
         for name in names:
