@@ -29,7 +29,7 @@ cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-asan --output-on-failure -j1 -L sanitize
+ctest --test-dir build-asan --output-on-failure -j1 -L "unit|display|soak"
 
 # The readers of the settings file, the high-score file and the maze maps
 # under libFuzzer, about 20 seconds each.

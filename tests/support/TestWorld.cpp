@@ -1,6 +1,10 @@
 #include "TestWorld.h"
 
+#include <cstdlib>
+
 TestWorld::TestWorld(int parts) {
+    // Tests make no sound: the dummy driver unless a test names its own.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     TheVisuals = new Visuals();
     TheGame = new Game();
     TheControl = new Control();
