@@ -9,6 +9,7 @@
 #include "Buttons.h"
 #include "Control.h"
 #include "FrontEnd.h"
+#include "MenuPage.h"
 #include "Game.h"
 #include "Screens.h"
 #include "Tiles.h"
@@ -21,8 +22,7 @@ const Uint8 TableTitleSelection = 0;
 const Uint8 BackSelection = 1;
 const Uint8 NameLength = 10;       // characters a typed name may have
 const Uint16 TypingDelay = 10;
-const Sint16 BackButtonY = 596;
-const Uint8 BackButtonAlpha = 200;
+const int HeadingRuleY = 10;
 
 const int FirstRowY = 170;
 const int RowSpacing = 80;
@@ -49,17 +49,11 @@ void DrawRow(int row, Uint8 red, Uint8 green, Uint8 blue) {
                                      JustifyLeft);
 }
 
-void DrawBackMarks() {
-    TheVisuals->DrawTextOntoScreenBuffer(1, "=>", 255, 255, 0, 150, BackButtonY, JustifyLeft);
-    TheVisuals->DrawTextOntoScreenBuffer(1, "<=", 255, 255, 0, 150, BackButtonY, JustifyRight);
-}
-
 void DrawHighScores() {
     Game& game = *TheGame;
     Visuals& visuals = *TheVisuals;
     visuals.DrawMenuBackground();
-    visuals.DrawTextOntoScreenBuffer(1, "HIGH SCORES", 255, 255, 0, 0, 2, JustifyCentre);
-    visuals.DrawTextOntoScreenBuffer(1, LongRule, 255, 255, 0, 0, 10, JustifyCentre);
+    DrawPageHeading("HIGH SCORES", HeadingRuleY);
     bool hasTable = GameModeHasTable(game.GameMode);
     if (hasTable)
         visuals.DrawTextOntoScreenBuffer(1, HighScoreTableTitles[game.GameMode], 255, 255, 0, 0,
@@ -77,10 +71,9 @@ void DrawHighScores() {
         visuals.DrawTextOntoScreenBuffer(1, "<=", 255, 255, 0, 1, 60, JustifyLeft);
         visuals.DrawTextOntoScreenBuffer(1, "=>", 255, 255, 0, 1, 60, JustifyRight);
     } else if (game.MenuSelection == BackSelection) {
-        DrawBackMarks();
+        DrawButtonMarks(FootButtonY);
     }
-    visuals.DrawTextOntoScreenBuffer(1, LongRule, 255, 255, 0, 0, 555, JustifyCentre);
-    TheButtons->CreateButton(BackButton, BackSelection, 0, BackButtonY, BackButtonAlpha, 1);
+    DrawPageFoot(BackButton, BackSelection);
     SDL_Flip(visuals.Screen);
     game.ScreenIsDrawn = 1;
 }
@@ -88,14 +81,13 @@ void DrawHighScores() {
 void DrawNameInput() {
     Game& game = *TheGame;
     TheVisuals->DrawMenuBackground();
-    DrawPlacedTexts(NameInputTexts, NameInputTextCount - 1);
+    DrawPlacedTexts(NameInputTexts, NameInputTextCount);
     if (const char* name = NewRowName())
         TheVisuals->DrawTextOntoScreenBuffer(1, name, 255, 255, 0, 0, 330, JustifyCentre);
     game.MenuSelection = 1;
-    DrawBackMarks();
-    DrawPlacedTexts(&NameInputTexts[NameInputTextCount - 1], 1);  // the lower rule
+    DrawButtonMarks(FootButtonY);
     // The done button wears the Exit pictures.
-    TheButtons->CreateButton(ExitButton, 1, 0, BackButtonY, BackButtonAlpha, 1);
+    DrawPageFoot(ExitButton, BackSelection);
     SDL_Flip(TheVisuals->Screen);
     game.ScreenIsDrawn = 1;
 }
@@ -213,13 +205,7 @@ void HighScoresScreen() {
         TheAudio->PlaySound(PieceDrop);
     }
 
-    if (TheButtons->ProcessButtonPress(BackButton) == 1) {
-        game.ScreenIsDrawn = 0;
-        TheVisuals->FadeScreenOut();
-        TheButtons->ResetAllButtons();
-        game.ScreenToDisplay = ScreenId::TitleScreen;
-        game.MenuSelection = 0;
-    }
+    BackToTitleWhenPressed();
 }
 
 void NameInputScreen() {

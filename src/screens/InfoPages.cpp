@@ -5,6 +5,7 @@
 #include "Buttons.h"
 #include "Control.h"
 #include "FrontEnd.h"
+#include "MenuPage.h"
 #include "Game.h"
 #include "Screens.h"
 #include "Visuals.h"
@@ -17,8 +18,7 @@ const Sint16 HistoryPageStarts[] = {0, 9, 19, 26, 32, 40, 48, 54, 64};
 const int FirstSlotY = 56;
 const int SlotSpacing = 40;
 const int LineX = 10;
-const Sint16 BackButtonY = 596;
-const Uint8 BackButtonAlpha = 200;
+const int InfoRuleY = 16;
 const Uint8 BackSelection = 1;
 
 const Sint32 StaffEndMarkerStart = -61;
@@ -30,12 +30,8 @@ void DrawPage(const InfoBook& book) {
     Game& game = *TheGame;
     Visuals& visuals = *TheVisuals;
     visuals.DrawMenuBackground();
-    visuals.DrawTextOntoScreenBuffer(1, book.Title, 255, 255, 0, 0, 2, JustifyCentre);
-    visuals.DrawTextOntoScreenBuffer(1, LongRule, 255, 255, 0, 0, 16, JustifyCentre);
-    if (game.MenuSelection == BackSelection) {
-        visuals.DrawTextOntoScreenBuffer(1, "=>", 255, 255, 0, 150, BackButtonY, JustifyLeft);
-        visuals.DrawTextOntoScreenBuffer(1, "<=", 255, 255, 0, 150, BackButtonY, JustifyRight);
-    }
+    DrawPageHeading(book.Title, InfoRuleY);
+    if (game.MenuSelection == BackSelection) DrawButtonMarks(FootButtonY);
     int lines[InfoSlotCount];
     int shown = LinesOnPage(book, game.InfoFirstLine, lines);
     for (int slot = 0; slot < shown; slot++) {
@@ -43,8 +39,7 @@ void DrawPage(const InfoBook& book) {
         visuals.DrawTextOntoScreenBuffer(1, line.Text, line.Red, line.Green, line.Blue, LineX,
                                          FirstSlotY + SlotSpacing * slot, line.Justification);
     }
-    visuals.DrawTextOntoScreenBuffer(1, LongRule, 255, 255, 0, 0, 555, JustifyCentre);
-    TheButtons->CreateButton(BackButton, BackSelection, 0, BackButtonY, BackButtonAlpha, 1);
+    DrawPageFoot(BackButton, BackSelection);
     SDL_Flip(visuals.Screen);
     game.ScreenIsDrawn = 1;
 }
@@ -60,13 +55,7 @@ void InfoPageFrame(const InfoBook& book) {
         TheAudio->PlaySound(PieceDrop);
     }
 
-    if (TheButtons->ProcessButtonPress(BackButton) == 1) {
-        game.ScreenIsDrawn = 0;
-        TheVisuals->FadeScreenOut();
-        TheButtons->ResetAllButtons();
-        game.ScreenToDisplay = ScreenId::TitleScreen;
-        game.MenuSelection = 0;
-    }
+    BackToTitleWhenPressed();
 }
 
 void DrawStaffRoll(bool erase) {

@@ -5,6 +5,7 @@
 #include "Buttons.h"
 #include "Control.h"
 #include "FrontEnd.h"
+#include "MenuPage.h"
 #include "Game.h"
 #include "Screens.h"
 #include "Visuals.h"
@@ -34,8 +35,7 @@ const OptionRow OptionRows[OptionRowCount] = {
     {SoundVolumeLine, "Sound Effects Volume:", 70, 545, 70, 543, 584},
 };
 const int MiddleColumn = 320;  // a click on this column changes nothing
-const Sint16 BackButtonY = 596;
-const Uint8 BackButtonAlpha = 200;
+const int HeadingRuleY = 10;
 const int VolumeStep = 32;
 const int MaxVolume = 128;
 
@@ -75,8 +75,7 @@ void ChangeOption(Uint8 line, Uint8 direction) {
 void DrawMarks(Uint8 selection) {
     Visuals& visuals = *TheVisuals;
     if (selection == OptionsBackLine) {
-        visuals.DrawTextOntoScreenBuffer(1, "=>", 255, 255, 0, 150, BackButtonY, JustifyLeft);
-        visuals.DrawTextOntoScreenBuffer(1, "<=", 255, 255, 0, 150, BackButtonY, JustifyRight);
+        DrawButtonMarks(FootButtonY);
         return;
     }
     for (const OptionRow& row : OptionRows) {
@@ -90,8 +89,7 @@ void DrawOptions() {
     Game& game = *TheGame;
     Visuals& visuals = *TheVisuals;
     visuals.DrawMenuBackground();
-    visuals.DrawTextOntoScreenBuffer(1, "OPTIONS", 255, 255, 0, 0, 2, JustifyCentre);
-    visuals.DrawTextOntoScreenBuffer(1, LongRule, 255, 255, 0, 0, 10, JustifyCentre);
+    DrawPageHeading("OPTIONS", HeadingRuleY);
 
     for (const OptionRow& row : OptionRows) {
         visuals.DrawTextOntoScreenBuffer(1, row.Label, 255, 255, 0, row.LabelX, row.Y,
@@ -107,9 +105,8 @@ void DrawOptions() {
         if (row.Line == BackgroundLine)
             visuals.DrawTextOntoScreenBuffer(1, LongRule, 255, 255, 0, 0, 458, JustifyCentre);
     }
-    visuals.DrawTextOntoScreenBuffer(1, LongRule, 255, 255, 0, 0, 555, JustifyCentre);
 
-    TheButtons->CreateButton(BackButton, OptionsBackLine, 0, BackButtonY, BackButtonAlpha, 1);
+    DrawPageFoot(BackButton, OptionsBackLine);
     DrawMarks(game.MenuSelection);
     SDL_Flip(visuals.Screen);
     game.ScreenIsDrawn = 1;
@@ -208,11 +205,5 @@ void OptionsScreen() {
 
     ApplyGameSpeed();
 
-    if (TheButtons->ProcessButtonPress(BackButton) == 1) {
-        game.ScreenIsDrawn = 0;
-        TheVisuals->FadeScreenOut();
-        TheButtons->ResetAllButtons();
-        game.ScreenToDisplay = ScreenId::TitleScreen;
-        game.MenuSelection = 0;
-    }
+    BackToTitleWhenPressed();
 }

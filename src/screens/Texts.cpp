@@ -84,7 +84,6 @@ const PlacedText NameInputTexts[NameInputTextCount] = {
     {1, "Enter your name using the keyboard:", YELLOW, 0, 230, JustifyCentre},
     {1, "Press [Backspace] key to erase.", YELLOW, 0, 440, JustifyCentre},
     {1, "Press [Enter] key when done.", YELLOW, 0, 510, JustifyCentre},
-    {1, LongRule, YELLOW, 0, 555, JustifyCentre},
 };
 
 const TextLine HowToPlayLines[HowToPlayLineCount] = {

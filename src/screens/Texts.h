@@ -52,7 +52,7 @@ extern const VolumeText VolumeTexts[VolumeStepCount];
 
 // High-score screens.
 extern const char* const HighScoreTableTitles[2];
-const int NameInputTextCount = 8;
+const int NameInputTextCount = 7;  // the rule and button at the foot come after the name
 extern const PlacedText NameInputTexts[NameInputTextCount];
 
 // Information pages and the staff roll.

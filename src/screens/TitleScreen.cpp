@@ -7,6 +7,7 @@
 #include "Buttons.h"
 #include "Control.h"
 #include "FrontEnd.h"
+#include "MenuPage.h"
 #include "Game.h"
 #include "Screens.h"
 #include "Visuals.h"
@@ -52,11 +53,8 @@ void DrawTitle() {
         TheButtons->CreateButton(Uint8(b), Uint8(b), 0, Sint16(FirstButtonY + ButtonSpacing * b),
                                  TitleButtonAlpha, 1);
 
-    if (game.MenuSelection < TitleButtonCount) {
-        int y = FirstButtonY + ButtonSpacing * game.MenuSelection;
-        visuals.DrawTextOntoScreenBuffer(1, "=>", 255, 255, 0, 150, y, JustifyLeft);
-        visuals.DrawTextOntoScreenBuffer(1, "<=", 255, 255, 0, 150, y, JustifyRight);
-    }
+    if (game.MenuSelection < TitleButtonCount)
+        DrawButtonMarks(FirstButtonY + ButtonSpacing * game.MenuSelection);
 
     DrawPlacedTexts(TitleFooter, TitleFooterCount);
     SDL_Flip(visuals.Screen);

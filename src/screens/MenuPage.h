@@ -1,0 +1,19 @@
+// What the menu pages share: the yellow heading with its rule, the marks
+// that point at a centred button from both sides, the rule and button at
+// the foot of the page, and leaving for the title menu through Back.
+#pragma once
+#include "SDL.h"
+
+const Sint16 FootButtonY = 596;
+const Uint8 FootButtonAlpha = 200;
+const int FootRuleY = 555;
+
+// The page's title at the top, and the long rule under it at ruleY.
+void DrawPageHeading(const char* title, int ruleY);
+// "=>" at x 150 and "<=" 150 from the right edge, at y.
+void DrawButtonMarks(int y);
+// The rule at the foot and the page's button, centred below it.
+void DrawPageFoot(Uint8 button, Uint8 selection);
+// The Back button's press done: fade out and hand over to the title menu.
+// True in the frame in which that happened.
+bool BackToTitleWhenPressed();
