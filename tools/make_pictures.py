@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import numpy as np  # noqa: E402
+from PIL import Image  # noqa: E402
 
 from pictures import art, maze, sheet, sprites  # noqa: E402
 from pictures.canvas import (keyed_images, opaque_image, save_gif,  # noqa: E402
@@ -69,8 +70,11 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("outdir", help="data folder to write (visuals/ and boards/ below it)")
     ap.add_argument("--sheet", help="also write a contact sheet PNG to this path")
+    ap.add_argument("--icon", help="also write the 128 x 128 desktop icon PNG to this path")
     args = ap.parse_args(argv)
     names_keys = write_all(args.outdir)
+    if args.icon:
+        Image.fromarray(art.desktop_icon()).save(args.icon, optimize=False)
     if args.sheet:
         sheet.build(args.outdir, names_keys, args.sheet)
     return 0

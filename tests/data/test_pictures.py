@@ -266,14 +266,16 @@ class Regeneration(unittest.TestCase):
     def test_tool_makes_the_committed_files(self):
         with tempfile.TemporaryDirectory() as tmp:
             sheet = os.path.join(tmp, "contact-sheet.png")
+            icon = os.path.join(tmp, "icon.png")
             subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_pictures.py"), tmp,
-                            "--sheet", sheet], check=True)
+                            "--sheet", sheet, "--icon", icon], check=True)
             made = [os.path.join(sub, n) for sub in ("visuals", "boards")
                     for n in sorted(os.listdir(os.path.join(tmp, sub)))]
             self.assertEqual(sorted(os.path.basename(m) for m in made if m.startswith("visuals")),
                              sorted(PICTURES))
             pairs = [(os.path.join(tmp, m), os.path.join(ROOT, "data", m)) for m in made]
             pairs.append((sheet, os.path.join(ROOT, "docs", "contact-sheet.png")))
+            pairs.append((icon, os.path.join(ROOT, "packaging", "munchor-vesper.png")))
             for new, old in pairs:
                 with self.subTest(file=os.path.relpath(old, ROOT)):
                     with open(new, "rb") as a, open(old, "rb") as b:

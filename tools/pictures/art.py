@@ -443,6 +443,11 @@ def icon():
     return rgb
 
 
+def desktop_icon():
+    """The 128 x 128 icon of the installed game's desktop entry."""
+    return munchor(70, "RIGHT", radius=58, size=128, ground=(14, 20, 70))
+
+
 def make_all():
     out = {}
     out["Pizza.gif"] = ("opaque", pizza())
