@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <ftw.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -50,6 +51,28 @@ std::vector<std::string> FilesIn(const std::string& folder) {
     }
     return names;
 }
+
+// Root may write anywhere.  To see what a player sees, a test run as root
+// hands its temporary tree to the "nobody" user and takes that identity for
+// a while, keeping root as its saved identity to come back afterwards.
+class AsOrdinaryPlayer {
+public:
+    explicit AsOrdinaryPlayer(const std::string& tree) {
+        if (geteuid() != 0) return;
+        nftw(tree.c_str(), [](const char* path, const struct stat*, int, FTW*) {
+            return lchown(path, Nobody, Nobody);
+        }, 16, FTW_PHYS);
+        Active = setresgid(Nobody, Nobody, 0) == 0 && setresuid(Nobody, Nobody, 0) == 0;
+    }
+    ~AsOrdinaryPlayer() {
+        if (!Active) return;
+        if (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0) abort();
+    }
+    bool Active = false;
+
+private:
+    static const uid_t Nobody = 65534;
+};
 
 const char* const DefaultRows =
     "Zub+Ora\n10\n5000\nquorquorle\n9\n4000\nS.D.L.\n8\n3000\nYib\n7\n2000\nYou!\n6\n1000\n";
@@ -164,10 +187,10 @@ TEST_F(FilesOnDisk, HighScoresGoToTheSharedFolderWhenItExists) {
 }
 
 TEST_F(FilesOnDisk, SharedFolderThatCannotBeWrittenIsPassedOver) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
     MakeSharedFolder();
     chmod(SharedPath.c_str(), 0555);
     std::string folder;
+    AsOrdinaryPlayer player(Root);
     ASSERT_TRUE(FindHighScoreFolder(folder));
     EXPECT_EQ(folder, Root + "/home/.local/share/munchor-vesper/");
 }
@@ -269,13 +292,15 @@ TEST_F(FilesOnDisk, FailedSaveLeavesTheOldFileWhole) {
 }
 
 TEST_F(FilesOnDisk, ReadOnlyFolderKeepsTheOldFileAndTheOtherFileIsStillWritten) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
     TestWorld world;
     FindFolders();
     std::string folder = TheUserFolders->ApplicationDataFolder;
     WriteFile(folder + "Munchor5.0.02.config", "old\n");
     chmod(folder.c_str(), 0555);
-    SaveSettingsAndHighScores();
+    {
+        AsOrdinaryPlayer player(Root);
+        SaveSettingsAndHighScores();
+    }
     chmod(folder.c_str(), 0755);
     EXPECT_EQ(ReadFile(folder + "Munchor5.0.02.config"), "old\n");
     EXPECT_EQ(ReadFile(std::string(TheUserFolders->SharedDocumentsFolder) +
