@@ -10,10 +10,11 @@ jobs=$(nproc)
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-test -j"$jobs"
 
-# A private X server at 24 bits for the tests that look at pixels.
-exec 3>&1
+# A private X server at 24 bits for the tests that look at pixels.  It must
+# not reset when its last client leaves: a program starting meanwhile would
+# find no display.
 xvfb_display_file=$(mktemp)
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$xvfb_display_file" 2>/dev/null &
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$xvfb_display_file" 2>/dev/null &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$xvfb_display_file"' EXIT
 for _ in $(seq 100); do [[ -s "$xvfb_display_file" ]] && break; sleep 0.1; done

@@ -11,7 +11,7 @@ os.environ["MUNCHOR_BUILD"] = build
 
 display_pipe = os.pipe()
 xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(display_pipe[1]), "-screen", "0",
-                         "1280x1024x24", "-nolisten", "tcp"], pass_fds=[display_pipe[1]],
+                         "1280x1024x24", "-nolisten", "tcp", "-noreset"], pass_fds=[display_pipe[1]],
                         stderr=subprocess.DEVNULL)
 os.environ["DISPLAY"] = ":" + os.read(display_pipe[0], 16).decode().strip()
 

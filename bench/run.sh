@@ -10,7 +10,7 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMUNCHOR_BENCH=ON -DMUNCHO
 cmake --build build-bench -j"$(nproc)"
 
 display_file=$(mktemp)
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$display_file" 2>/dev/null &
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$display_file" 2>/dev/null &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$display_file"' EXIT
 for _ in $(seq 100); do [[ -s "$display_file" ]] && break; sleep 0.1; done

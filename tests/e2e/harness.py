@@ -19,6 +19,7 @@ CAPTION = "Munchor Vesper Version 5.0"
 SETTINGS_NAME = "Munchor5.0.02.config"
 SCORES_NAME = "Munchor5.0.02.HishScores"
 FRAME = 0.025  # seconds a frame at the "Normal" pace
+HELD_KEYS = {"Up", "Down", "Left", "Right", "z", "x"}
 
 
 class GameRun:
@@ -126,8 +127,14 @@ class GameRun:
         raise AssertionError("%r never appeared on standard output" % text)
 
     # -- input ----------------------------------------------------------------
-    def key(self, name, hold=10 * FRAME):
-        """Press and hold a key for a few frames (the game reads keys once a frame)."""
+    def key(self, name, hold=None):
+        """Press a key.  Arrows, Z and X are read from the keyboard's state
+        once a frame, so they are held for several frames; Enter, Space and
+        the letters come from the key's event, which waits in the queue, and
+        a key-down stays in force while the key is held, so a screen that
+        comes next would see a long press again: those are tapped."""
+        if hold is None:
+            hold = 10 * FRAME if name in HELD_KEYS else 2 * FRAME
         subprocess.run(["xdotool", "keydown", name], check=True)
         time.sleep(hold)
         subprocess.run(["xdotool", "keyup", name], check=True)
@@ -137,7 +144,7 @@ class GameRun:
         """Type characters one by one.  A held character key repeats once the
         screen's input delay is over, so each is held only a few frames."""
         for character in text:
-            self.key(character, hold=3 * FRAME)
+            self.key(character, hold=2 * FRAME)
             time.sleep(gap)
 
     def keys(self, *names, gap=0.3):

@@ -122,25 +122,46 @@ class GamesToTheirEnd(unittest.TestCase):
         run.wait_for_pixel(320, 320, (242, 182, 6), tolerance=60)  # Munchor in the middle
         run.screenshot("play")
 
-    def test_a_score_that_makes_the_table_leads_to_name_entry(self):
+    def test_the_whole_journey(self):
+        """Thank-you page, splashes, title, options, a game to its end, name
+        entry, the table, back to the title and out through Exit."""
         standard = [("Keep", 3, 50000)] * 5
         empty = [("", 0, 0)] * 5                  # any score ranks first
         with GameRun() as run:
-            self.start_game(run, scores_text(standard, empty))
+            write(run.scores_file, scores_text(standard, empty))
+            run.start()
+            run.to_title()
+            run.keys("Down", "Return")            # Options
+            time.sleep(1.0)
+            run.keys("Down", "Right")             # Game Speed: Normal -> Fast
+            run.keys("Down", "Down", "Left")      # Display Background: On -> Off
+            run.keys("Down", "Left", "Down", "Left")  # both volumes: Medium -> Low
+            run.keys("Down", "Return")            # Back
+            time.sleep(1.0)
+            self.assertTrue(near(run.screenshot("title-after-options").getpixel((5, 300)), (0, 0, 0)))
+            run.key("Return")                     # Start
+            time.sleep(1.5)
+            run.key("z")
+            time.sleep(1.0)
+            run.wait_for_pixel(320, 320, (242, 182, 6), tolerance=60)
             play_until_the_game_ends(run)
             shot = run.screenshot("name-entry")
             self.assertFalse(table_rows_showing(shot), "expected the name entry, not the table")
             run.type("ace")
-            run.key("Return")
+            run.key("Return")                     # done
             time.sleep(1.5)
-            shot = run.screenshot("high-scores-after-entry")
-            self.assertTrue(table_rows_showing(shot))
-            run.key("Escape")
+            self.assertTrue(table_rows_showing(run.screenshot("high-scores-after-entry")))
+            run.key("Return")                     # Back
+            time.sleep(1.0)
+            run.keys("Up", "Return")              # Exit, from Start
             self.assertEqual(run.wait_exit(), 0)
+
+            settings = read_lines(run.settings_file)
+            self.assertEqual(settings[:6], ["1", "2", "1", "0", "32", "32"])
             lines = read_lines(run.scores_file)
             self.assertEqual(lines[:15], ["Keep", "3", "50000"] * 5)  # the other mode untouched
             self.assertEqual(lines[15], "ace")
-            self.assertGreaterEqual(int(lines[17]), 0)
+            self.assertGreater(int(lines[17]), 0)
             self.assertEqual(lines[18:30], ["", "0", "0"] * 4)
 
     def test_a_score_that_misses_the_table_leads_straight_to_it(self):
