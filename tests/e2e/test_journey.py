@@ -45,9 +45,10 @@ def mini_map_showing(image):
 
 
 def table_rows_showing(image):
-    """The high-score table draws its yellow row numbers at x 5, from y 170."""
+    """The high-score table draws its row numbers at x 5, from y 170, 80
+    apart; the second one is yellow whatever row blinks red."""
     return any(near(image.getpixel((x, y)), (255, 255, 0), 40)
-               for x in range(5, 30) for y in range(172, 205))
+               for x in range(5, 30) for y in range(252, 285))
 
 
 def play_until_the_game_ends(run, limit=240):
