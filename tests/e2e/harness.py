@@ -23,7 +23,7 @@ HELD_KEYS = {"Up", "Down", "Left", "Right", "z", "x"}
 
 
 class GameRun:
-    def __init__(self, hide=(), environment=None, home=None):
+    def __init__(self, hide=(), environment=None, home=None, program=None):
         self.root = tempfile.mkdtemp(prefix="munchor-e2e-")
         self.work = os.path.join(self.root, "work")
         self.home = home or os.path.join(self.root, "home")
@@ -39,6 +39,7 @@ class GameRun:
         self.env.pop("SDL_VIDEODRIVER", None)
         if environment:
             self.env.update(environment)
+        self.program = program or PROGRAM
         self.process = None
         self.window = None
         self.out_path = os.path.join(self.root, "stdout.txt")
@@ -67,7 +68,7 @@ class GameRun:
     # -- running ------------------------------------------------------------
     def start(self, wait_window=True):
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
-            self.process = subprocess.Popen([PROGRAM], cwd=self.work, env=self.env,
+            self.process = subprocess.Popen([self.program], cwd=self.work, env=self.env,
                                             stdin=subprocess.DEVNULL, stdout=out, stderr=err)
         if wait_window:
             self.window = self.wait_window()

@@ -10,20 +10,10 @@
 #include "FakeInput.h"
 #include "Game.h"
 #include "Main.h"
+#include "TestWorld.h"
 #include "Tiles.h"
 
 namespace {
-
-long ResidentKilobytes() {
-    FILE* status = fopen("/proc/self/status", "r");
-    if (!status) return 0;
-    char line[256];
-    long kb = 0;
-    while (fgets(line, sizeof line, status))
-        if (strncmp(line, "VmRSS:", 6) == 0) kb = atol(line + 6);
-    fclose(status);
-    return kb;
-}
 
 Uint32 Ticks() { return SDL_GetTicks(); }
 void NoDelay(Uint32) {}
@@ -94,7 +84,13 @@ int main(int argc, char** argv) {
     std::string cleanup = std::string("rm -rf ") + home;
     if (system(cleanup.c_str()) != 0) return 2;
 
+    // In a sanitizer build freed memory sits in quarantine and resident size
+    // grows regardless; the leak checker at exit judges there instead.
+#if defined(MUNCHOR_SANITIZED)
+    const long allowedGrowthKb = 1L << 30;
+#else
     const long allowedGrowthKb = 8 * 1024;
+#endif
     if (memoryAtEnd - memoryAtWarmUp > allowedGrowthKb) {
         fprintf(stderr, "soak: memory grew by %ld kB\n", memoryAtEnd - memoryAtWarmUp);
         return 1;

@@ -1,6 +1,8 @@
 #include "TestWorld.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 TestWorld::TestWorld(int parts) {
     // Tests make no sound: the dummy driver unless a test names its own.
@@ -102,4 +104,12 @@ void ReadPixel(SDL_Surface* surface, int x, int y, Uint8& r, Uint8& g, Uint8& b)
     Uint32 value = GetPixelValue(surface, x, y);
     SDL_UnlockSurface(surface);
     SDL_GetRGB(value, surface->format, &r, &g, &b);
+}
+
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmRSS:") == 0) return atol(line.c_str() + 6);
+    return -1;
 }

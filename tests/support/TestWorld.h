@@ -32,5 +32,17 @@ public:
     std::string Error;
 };
 
+// The process's resident memory in kilobytes, -1 when it cannot be read.
+long ResidentKilobytes();
+
+// Resident memory says nothing in a sanitizer build, which keeps freed
+// memory in quarantine; there the leak checker watches instead.
+#if defined(MUNCHOR_SANITIZED)
+#define SKIP_MEMORY_CHECK_WHEN_SANITIZED() \
+    GTEST_SKIP() << "the sanitizer keeps freed memory; its leak checker runs instead"
+#else
+#define SKIP_MEMORY_CHECK_WHEN_SANITIZED() (void)0
+#endif
+
 // Reads the pixel at (x, y) of a surface as red, green and blue.
 void ReadPixel(SDL_Surface* surface, int x, int y, Uint8& r, Uint8& g, Uint8& b);

@@ -81,14 +81,6 @@ struct SilentSound {
     }
 };
 
-long ResidentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmRSS:") == 0) return atol(line.c_str() + 6);
-    return -1;
-}
-
 const char* const MusicMissing =
     "the music files are not in data/music yet (run from the build folder)";
 
@@ -278,6 +270,7 @@ TEST(AudioTest, WithoutAMixerTheGameRunsSilent) {
 }
 
 TEST(AudioTest, ThousandsOfTrackRestartsLeaveMemoryFlat) {
+    SKIP_MEMORY_CHECK_WHEN_SANITIZED();
     ASSERT_EQ(access(MusicFiles[TitleMusic], R_OK), 0) << MusicMissing;
     TestWorld world(WithMixer);
     ASSERT_TRUE(world.Ok()) << world.Error;

@@ -30,14 +30,6 @@ std::vector<Uint8> ScreenBytes() {
     return std::vector<Uint8>(pixels, pixels + screen->pitch * screen->h);
 }
 
-long ResidentKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmRSS:") == 0) return atol(line.c_str() + 6);
-    return -1;
-}
-
 // A folder of its own with every catalogue picture written as a small
 // bitmap (the loaders know a picture by its contents, not by its name),
 // except the one left out.  The test runs inside it.
@@ -263,6 +255,7 @@ TEST(TextPlacingTest, LeftEdgeFollowsTheJustification) {
 }
 
 TEST_F(VisualsTest, ThousandsOfFadesAndRotationsLeaveMemoryFlat) {
+    SKIP_MEMORY_CHECK_WHEN_SANITIZED();
     V.Images[FadeTile] = MakePicture(12, 12, 0x000000);
     V.Images[TitleLogo] = MakePicture(60, 30, 0xFF8800);
     for (int warmUp = 0; warmUp < 6; warmUp++) {
