@@ -14,14 +14,15 @@ cmake --build build-test -j"$jobs"
 # not reset when its last client leaves: a program starting meanwhile would
 # find no display.
 xvfb_display_file=$(mktemp)
+summary=$(mktemp)
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$xvfb_display_file" 2>/dev/null &
 xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$xvfb_display_file"' EXIT
+trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$xvfb_display_file" "$summary"' EXIT
 for _ in $(seq 100); do [[ -s "$xvfb_display_file" ]] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$xvfb_display_file")"
 echo "Xvfb on $DISPLAY"
 
-ctest --test-dir build-test --output-on-failure -j1
+ctest --test-dir build-test --output-on-failure -j1 | tee "$summary"
 
 # The same logic, pixel and soak tests again with AddressSanitizer,
 # UndefinedBehaviorSanitizer and leak checking.
@@ -30,8 +31,14 @@ cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-asan --output-on-failure -j1 -L "unit|display|soak"
+ctest --test-dir build-asan --output-on-failure -j1 -L "unit|display|soak" | tee -a "$summary"
 
 # The readers of the settings file, the high-score file and the maze maps
 # under libFuzzer, about 20 seconds each.
 bash fuzz/run.sh 20
+fuzzers=$(ls fuzz/*_fuzz.cpp | wc -l)
+
+# Everything above stops the script at its first failure, so reaching this
+# line means every test passed.
+ran=$(grep -oE "tests failed out of [0-9]+" "$summary" | awk '{sum += $NF} END {print sum}')
+echo "all suites: $((ran + fuzzers)) passed, 0 failed"
