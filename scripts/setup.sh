@@ -18,9 +18,14 @@ if [[ "${1:-}" == "--tests" ]]; then
   )
 fi
 
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+  # sdl12-compat, which newer systems ship in place of SDL 1.2, serves too.
+  if [[ "$package" == libsdl1.2-dev ]] && installed libsdl1.2-compat-dev; then continue; fi
+  if ! installed "$package"; then
     missing+=("$package")
   fi
 done

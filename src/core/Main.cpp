@@ -63,7 +63,12 @@ ScreenHandler HandlerForScreen(Uint8 screen) {
 }
 
 int StartUp() {
-    if (SDL_Init(SDL_INIT_EVERYTHING) == -1) {
+    // Some SDL builds (the SDL2-based compatibility layer among them) refuse
+    // to start at all when the sound driver cannot start; the game then
+    // starts without sound and the mixer reports it, as on a machine
+    // without a sound card.
+    if (SDL_Init(SDL_INIT_EVERYTHING) == -1 &&
+        SDL_Init(SDL_INIT_EVERYTHING & ~SDL_INIT_AUDIO) == -1) {
         fprintf(stderr, "Could not initialize SDL: %s.\n", SDL_GetError());
         return -1;
     }
@@ -217,9 +222,19 @@ int ShutDown() {
     return 0;
 }
 
+// A failed start-up takes SDL down again before the program ends: left
+// running, the sound thread of some SDL builds outlives the exit and
+// crashes or hangs it.  Nothing is saved.
+void AbandonStartUp() {
+    fflush(stdout);
+    Mix_CloseAudio();
+    if (TTF_WasInit()) TTF_Quit();
+    SDL_Quit();
+}
+
 int RunGame() {
     if (StartUp() == -1) {
-        fflush(stdout);
+        AbandonStartUp();
         return -1;
     }
     while (TheGame->QuitGame == 0) {
