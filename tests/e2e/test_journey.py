@@ -13,7 +13,7 @@ from harness import GameRun  # noqa: E402
 DEFAULT_SETTINGS = "1\n1\n1\n1\n64\n64\n"
 DEFAULT_ROWS = ["Zub+Ora", "10", "5000", "quorquorle", "9", "4000", "S.D.L.", "8", "3000",
                 "Yib", "7", "2000", "You!", "6", "1000"]
-WALL = (30, 42, 150)
+MAP_WALL = (112, 144, 255)
 
 
 def read_lines(path):
@@ -40,8 +40,9 @@ def near(pixel, colour, tolerance=12):
 
 
 def mini_map_showing(image):
-    """The play and game-over screens show the wall-blue mini map at the bottom right."""
-    return any(near(image.getpixel((x, y)), WALL) for x in range(504, 604, 6) for y in range(504, 604, 6))
+    """The play and game-over screens show the mini map at the bottom right."""
+    return any(near(image.getpixel((x, y)), MAP_WALL)
+               for x in range(501, 607, 4) for y in range(501, 607, 4))
 
 
 def table_rows_showing(image):

@@ -18,6 +18,9 @@ WALL_MAIN = (30, 42, 150)      # brick face of the wall tile
 WALL_MORTAR = (18, 25, 100)
 WALL_LIGHT = (44, 60, 176)
 WALL_DARK = (24, 33, 124)
+# The mini map lies over the maze: its walls are lighter than the bricks
+# so that it reads at a glance.
+MAP_WALL = (112, 144, 255)
 PELLET = (255, 204, 160)
 PELLET_LIGHT = (255, 236, 214)
 PELLET_DARK = (226, 158, 112)
@@ -248,7 +251,7 @@ def floor_tile():
 def mini_cell(kind):
     rgb = np.zeros((4, 4, 3), np.uint8)
     if kind == "border":
-        rgb[:] = WALL_MAIN
+        rgb[:] = MAP_WALL
     elif kind == "pellet":
         rgb[1:3, 1:3] = PELLET
     return rgb
