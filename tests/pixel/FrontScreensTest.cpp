@@ -14,22 +14,11 @@
 
 namespace {
 
-struct Rgb {
-    Uint8 R, G, B;
-    bool operator==(const Rgb& o) const { return R == o.R && G == o.G && B == o.B; }
-};
-
-Rgb At(int x, int y) {
-    Rgb c;
-    ReadPixel(TheVisuals->Screen, x, y, c.R, c.G, c.B);
-    return c;
-}
-
 // Whether any pixel of the box has exactly this colour.
 bool BoxHas(int left, int top, int right, int bottom, Rgb colour) {
     for (int y = top; y <= bottom; y++)
         for (int x = left; x <= right; x++)
-            if (At(x, y) == colour) return true;
+            if (ScreenPixel(x, y) == colour) return true;
     return false;
 }
 
@@ -57,17 +46,17 @@ protected:
 
 TEST_F(FrontScreens, StartupScreensShowTheirGrounds) {
     Show(ScreenId::ThankYouScreen, ThankYouScreen, "thank-you");
-    EXPECT_TRUE(At(5, 270) == (Rgb{60, 60, 60}));
+    EXPECT_TRUE(ScreenPixel(5, 270) == (Rgb{60, 60, 60}));
     EXPECT_TRUE(BoxHas(112, 55, 300, 95, Yellow)) << "the game's name";
 
     TheGame->ScreenDisplayTimer = 200;
     Show(ScreenId::SDLSplashScreen, SDLSplashScreen, "sdl-splash");
-    EXPECT_TRUE(At(5, 5) == (Rgb{173, 214, 255}));
-    EXPECT_TRUE(At(634, 634) == (Rgb{173, 214, 255}));
+    EXPECT_TRUE(ScreenPixel(5, 5) == (Rgb{173, 214, 255}));
+    EXPECT_TRUE(ScreenPixel(634, 634) == (Rgb{173, 214, 255}));
 
     TheGame->ScreenDisplayTimer = 200;
     Show(ScreenId::MakerSplashScreen, MakerSplashScreen, "maker-splash");
-    EXPECT_TRUE(At(5, 5) == Black);
+    EXPECT_TRUE(ScreenPixel(5, 5) == Black);
     EXPECT_TRUE(BoxHas(150, 560, 490, 595, Yellow)) << "the studio's web address";
 }
 
@@ -88,10 +77,10 @@ TEST_F(FrontScreens, TitleMarksPointAtTheSelectedButton) {
 TEST_F(FrontScreens, TitleBackgroundIsThePizzaOrBlack) {
     TheGame->DisplayBackground = 0;
     Show(ScreenId::TitleScreen, TitleScreen, "title-black");
-    EXPECT_TRUE(At(5, 300) == Black);
+    EXPECT_TRUE(ScreenPixel(5, 300) == Black);
     TheGame->DisplayBackground = 1;
     Show(ScreenId::TitleScreen, TitleScreen, "title");
-    EXPECT_FALSE(At(5, 300) == Black) << "the undimmed pizza";
+    EXPECT_FALSE(ScreenPixel(5, 300) == Black) << "the undimmed pizza";
 }
 
 TEST_F(FrontScreens, OptionsMarksSitAtTheScreenEdgesOfTheSelectedLine) {
@@ -118,10 +107,10 @@ TEST_F(FrontScreens, OptionsShowTheBackgroundOrBlack) {
     Show(ScreenId::OptionsScreen, OptionsScreen, "options");
     Uint8 r, g, b;
     ReadPixel(TheVisuals->Background, 320, 250, r, g, b);
-    EXPECT_TRUE(At(320, 250) == (Rgb{r, g, b})) << "the dimmed picture between the lines";
+    EXPECT_TRUE(ScreenPixel(320, 250) == (Rgb{r, g, b})) << "the dimmed picture between the lines";
     TheGame->DisplayBackground = 0;
     Show(ScreenId::OptionsScreen, OptionsScreen, "options-black");
-    EXPECT_TRUE(At(320, 250) == Black);
+    EXPECT_TRUE(ScreenPixel(320, 250) == Black);
 }
 
 TEST_F(FrontScreens, HighScoresBlinkTheLastGamesRowInRed) {

@@ -9,18 +9,6 @@
 
 namespace {
 
-struct Rgb {
-    Uint8 R, G, B;
-    bool operator==(const Rgb& o) const { return R == o.R && G == o.G && B == o.B; }
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "(" << int(c.R) << "," << int(c.G) << "," << int(c.B) << ")";
-}
-Rgb At(int x, int y) {
-    Rgb c;
-    ReadPixel(TheVisuals->Screen, x, y, c.R, c.G, c.B);
-    return c;
-}
 
 // A button picture: one colour with a green (key) notch at its top left.
 SDL_Surface* MakeButtonPicture(Rgb c) {
@@ -47,25 +35,25 @@ TEST(ButtonsPixelTest, PressAnimationBlitsOpaque) {
     TheVisuals->ClearScreenBufferWithColor(grey.R, grey.G, grey.B);
     TheButtons->CreateButton(BackButton, 1, 0, 596, 128, 1);  // x 260..380
     const int inside = 300, row = 620, notch = 262, notchRow = 598;
-    Rgb half = At(inside, row);
+    Rgb half = ScreenPixel(inside, row);
     EXPECT_NEAR(half.R, 177, 2);
     EXPECT_NEAR(half.G, 50, 2);
-    EXPECT_EQ(At(notch, notchRow), grey) << "the key colour stays transparent";
+    EXPECT_EQ(ScreenPixel(notch, notchRow), grey) << "the key colour stays transparent";
     EXPECT_EQ(slot.NormalImage->flags & SDL_SRCALPHA, 0u);
 
     TheGame->MenuSelection = 1;
     TheControl->KeyCharacter = '>';
     EXPECT_EQ(TheButtons->ProcessButtonPress(BackButton), 0);
     TheControl->KeyCharacter = 0;
-    EXPECT_EQ(At(inside, row), (Rgb{255, 255, 0})) << "highlight, opaque";
-    EXPECT_EQ(At(notch, notchRow), grey);
+    EXPECT_EQ(ScreenPixel(inside, row), (Rgb{255, 255, 0})) << "highlight, opaque";
+    EXPECT_EQ(ScreenPixel(notch, notchRow), grey);
 
     for (int frame = 2; frame <= 4; frame++) TheButtons->ProcessButtonPress(BackButton);
-    EXPECT_EQ(At(inside, row), (Rgb{255, 255, 0})) << "the highlight stays four frames";
+    EXPECT_EQ(ScreenPixel(inside, row), (Rgb{255, 255, 0})) << "the highlight stays four frames";
     TheButtons->ProcessButtonPress(BackButton);  // the fifth
-    EXPECT_EQ(At(inside, row), (Rgb{255, 0, 0})) << "back to normal, opaque";
-    EXPECT_EQ(At(259, row), grey);
-    EXPECT_EQ(At(380, row), grey);
+    EXPECT_EQ(ScreenPixel(inside, row), (Rgb{255, 0, 0})) << "back to normal, opaque";
+    EXPECT_EQ(ScreenPixel(259, row), grey);
+    EXPECT_EQ(ScreenPixel(380, row), grey);
 }
 
 }  // namespace

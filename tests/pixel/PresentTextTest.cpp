@@ -32,14 +32,6 @@ Box InkOf(SDL_Surface* shape) {
     return ink;
 }
 
-struct Rgb {
-    Uint8 R, G, B;
-};
-Rgb At(int x, int y) {
-    Rgb c;
-    ReadPixel(TheVisuals->Screen, x, y, c.R, c.G, c.B);
-    return c;
-}
 bool IsBlue(Rgb c) { return c.R == 0 && c.G == 0 && c.B == 255; }
 bool IsBlack(Rgb c) { return c.R == 0 && c.G == 0 && c.B == 0; }
 
@@ -48,7 +40,7 @@ Box DrawnBox() {
     Box drawn;
     for (int y = 0; y < ScreenHeight; y++)
         for (int x = 0; x < ScreenWidth; x++)
-            if (!IsBlue(At(x, y))) drawn.Add(x, y);
+            if (!IsBlue(ScreenPixel(x, y))) drawn.Add(x, y);
     return drawn;
 }
 
@@ -106,16 +98,16 @@ TEST_F(TextPixelTest, OutlineIsThreePixelsWideAtEveryJustification) {
         // three pixels and the ground begins at the fourth.
         int row = -1;
         for (int y = ink.Top; y <= ink.Bottom && row < 0; y++)
-            if (!IsBlue(At(ink.Left, y)) && !IsBlack(At(ink.Left, y))) row = y;
+            if (!IsBlue(ScreenPixel(ink.Left, y)) && !IsBlack(ScreenPixel(ink.Left, y))) row = y;
         ASSERT_GE(row, 0) << "the letters are drawn in colour";
-        for (int d = 1; d <= 3; d++) EXPECT_TRUE(IsBlack(At(ink.Left - d, row))) << d;
-        EXPECT_TRUE(IsBlue(At(ink.Left - 4, row)));
+        for (int d = 1; d <= 3; d++) EXPECT_TRUE(IsBlack(ScreenPixel(ink.Left - d, row))) << d;
+        EXPECT_TRUE(IsBlue(ScreenPixel(ink.Left - 4, row)));
 
         // Somewhere the letters are the caller's white.
         bool white = false;
         for (int y = ink.Top; y <= ink.Bottom && !white; y++)
             for (int x = ink.Left; x <= ink.Right && !white; x++) {
-                Rgb p = At(x, y);
+                Rgb p = ScreenPixel(x, y);
                 white = p.R == 255 && p.G == 255 && p.B == 255;
             }
         EXPECT_TRUE(white);
@@ -156,7 +148,7 @@ TEST_F(TextPixelTest, PlainTextHasNoBorderAndItsOwnColour) {
     EXPECT_EQ(drawn.Bottom, ink.Bottom);
     for (int y = drawn.Top; y <= drawn.Bottom; y++)
         for (int x = drawn.Left; x <= drawn.Right; x++) {
-            Rgb p = At(x, y);
+            Rgb p = ScreenPixel(x, y);
             ASSERT_TRUE(IsBlue(p) || (p.R == 255 && p.G == 0 && p.B == 0)) << x << "," << y;
         }
 }
@@ -170,7 +162,7 @@ TEST_F(TextPixelTest, BlackOutlinedTextIsABlotThreePixelsThicker) {
     EXPECT_EQ(drawn.Bottom, ink.Bottom + 3);
     for (int y = drawn.Top; y <= drawn.Bottom; y++)
         for (int x = drawn.Left; x <= drawn.Right; x++) {
-            Rgb p = At(x, y);
+            Rgb p = ScreenPixel(x, y);
             ASSERT_TRUE(IsBlue(p) || IsBlack(p)) << x << "," << y;
         }
 }

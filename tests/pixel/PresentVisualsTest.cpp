@@ -14,19 +14,6 @@
 
 namespace {
 
-struct Rgb {
-    Uint8 R, G, B;
-    bool operator==(const Rgb& o) const { return R == o.R && G == o.G && B == o.B; }
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "(" << int(c.R) << "," << int(c.G) << "," << int(c.B) << ")";
-}
-
-Rgb At(int x, int y) {
-    Rgb c;
-    ReadPixel(TheVisuals->Screen, x, y, c.R, c.G, c.B);
-    return c;
-}
 
 bool Near(Rgb a, Rgb b, int tolerance) {
     return abs(a.R - b.R) <= tolerance && abs(a.G - b.G) <= tolerance &&
@@ -61,7 +48,7 @@ std::vector<Uint32> ScreenColours() {
     std::vector<Uint32> colours;
     for (int y = 0; y < screen->h; y++)
         for (int x = 0; x < screen->w; x++) {
-            Rgb c = At(x, y);
+            Rgb c = ScreenPixel(x, y);
             colours.push_back(Uint32(c.R) << 16 | Uint32(c.G) << 8 | c.B);
         }
     return colours;
@@ -95,16 +82,16 @@ TEST_F(VisualsPixelTest, OpacityKeepsTheKeyTransparentAndIsSwitchedOffAfter) {
         SCOPED_TRACE(int(c.Alpha));
         V.ClearScreenBufferWithColor(0, 0, 255);
         V.DrawSpriteOntoScreenBuffer(TitleLogo, 100, 100, c.Alpha);
-        EXPECT_TRUE(Near(At(101, 101), c.Solid, 2)) << At(101, 101);
-        EXPECT_TRUE(Near(At(119, 119), c.Solid, 2)) << At(119, 119);
-        EXPECT_EQ(At(110, 110), Blue) << "the key colour stays transparent";
-        EXPECT_EQ(At(99, 100), Blue);
-        EXPECT_EQ(At(120, 119), Blue);
+        EXPECT_TRUE(Near(ScreenPixel(101, 101), c.Solid, 2)) << ScreenPixel(101, 101);
+        EXPECT_TRUE(Near(ScreenPixel(119, 119), c.Solid, 2)) << ScreenPixel(119, 119);
+        EXPECT_EQ(ScreenPixel(110, 110), Blue) << "the key colour stays transparent";
+        EXPECT_EQ(ScreenPixel(99, 100), Blue);
+        EXPECT_EQ(ScreenPixel(120, 119), Blue);
         EXPECT_EQ(picture->flags & SDL_SRCALPHA, 0u);
         // A later plain blit is opaque.
         SDL_Rect place = {300, 300, 0, 0};
         SDL_BlitSurface(picture, nullptr, V.Screen, &place);
-        EXPECT_EQ(At(301, 301), Red);
+        EXPECT_EQ(ScreenPixel(301, 301), Red);
     }
 }
 
@@ -123,14 +110,14 @@ TEST_F(VisualsPixelTest, PictureOffTheEdgesIsClippedNotShifted) {
         V.ClearScreenBufferWithColor(0, 0, 0);
         V.DrawSpriteOntoScreenBuffer(BoxAqua, c.X, c.Y, 255);
         Rgb expected = {Uint8(c.PictureX * 10), Uint8(c.PictureY * 10), 77};
-        EXPECT_EQ(At(c.ScreenX, c.ScreenY), expected)
+        EXPECT_EQ(ScreenPixel(c.ScreenX, c.ScreenY), expected)
             << "drawn at " << c.X << "," << c.Y << ", screen " << c.ScreenX << "," << c.ScreenY;
     }
     // Nothing spills beyond the picture's own clipped part.
     V.ClearScreenBufferWithColor(0, 0, 0);
     V.DrawSpriteOntoScreenBuffer(BoxAqua, -5, -5, 255);
-    EXPECT_EQ(At(5, 0), Black);
-    EXPECT_EQ(At(0, 5), Black);
+    EXPECT_EQ(ScreenPixel(5, 0), Black);
+    EXPECT_EQ(ScreenPixel(0, 5), Black);
 }
 
 TEST_F(VisualsPixelTest, FadeOutEndsBlackAndFadeInEndsOnThePictureDrawn) {
@@ -172,13 +159,13 @@ TEST_F(VisualsPixelTest, RotatedAndZoomedPictureIsCentredOnItsPoint) {
         int left = 640, right = -1, top = 640, bottom = -1;
         for (int y = 0; y < 640; y++)
             for (int x = 0; x < 640; x++) {
-                if (At(x, y) == Blue) continue;
+                if (ScreenPixel(x, y) == Blue) continue;
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
-        EXPECT_EQ(At(c.X, c.Y), (Rgb{255, 255, 0}));
+        EXPECT_EQ(ScreenPixel(c.X, c.Y), (Rgb{255, 255, 0}));
         // SDL_gfx pads the turned picture with a few transparent rows and
         // columns on some sides, so what shows is centred give or take those.
         const int pad = 3;
@@ -190,12 +177,12 @@ TEST_F(VisualsPixelTest, RotatedAndZoomedPictureIsCentredOnItsPoint) {
     // Unturned and at natural size the odd width lands at x - (w - 1) / 2.
     V.ClearScreenBufferWithColor(0, 0, 0);
     V.DrawRotatedAndScaledSprite(BoxYellow, 320, 200, 0, 1.0);
-    EXPECT_EQ(At(310, 200), (Rgb{255, 255, 0}));
-    EXPECT_EQ(At(309, 200), Black);
-    EXPECT_EQ(At(330, 200), (Rgb{255, 255, 0}));
-    EXPECT_EQ(At(331, 200), Black);
-    EXPECT_EQ(At(320, 195), (Rgb{255, 255, 0}));
-    EXPECT_EQ(At(320, 194), Black);
+    EXPECT_EQ(ScreenPixel(310, 200), (Rgb{255, 255, 0}));
+    EXPECT_EQ(ScreenPixel(309, 200), Black);
+    EXPECT_EQ(ScreenPixel(330, 200), (Rgb{255, 255, 0}));
+    EXPECT_EQ(ScreenPixel(331, 200), Black);
+    EXPECT_EQ(ScreenPixel(320, 195), (Rgb{255, 255, 0}));
+    EXPECT_EQ(ScreenPixel(320, 194), Black);
 }
 
 TEST_F(VisualsPixelTest, StartUpBackgroundIsThePizzaDimmedByHalf) {
@@ -208,13 +195,13 @@ TEST_F(VisualsPixelTest, StartUpBackgroundIsThePizzaDimmedByHalf) {
     V.ClearScreenBufferWithColor(0, 0, 255);
     TheGame->DisplayBackground = 1;
     V.DrawMenuBackground();
-    EXPECT_TRUE(Near(At(0, 0), {100, 50, 25}, 2)) << At(0, 0);
-    EXPECT_TRUE(Near(At(599, 11), {100, 50, 25}, 2)) << At(599, 11);
-    EXPECT_TRUE(Near(At(639, 639), {125, 125, 125}, 2)) << At(639, 639);
+    EXPECT_TRUE(Near(ScreenPixel(0, 0), {100, 50, 25}, 2)) << ScreenPixel(0, 0);
+    EXPECT_TRUE(Near(ScreenPixel(599, 11), {100, 50, 25}, 2)) << ScreenPixel(599, 11);
+    EXPECT_TRUE(Near(ScreenPixel(639, 639), {125, 125, 125}, 2)) << ScreenPixel(639, 639);
     TheGame->DisplayBackground = 0;
     V.DrawMenuBackground();
-    EXPECT_EQ(At(0, 0), Black);
-    EXPECT_EQ(At(639, 639), Black);
+    EXPECT_EQ(ScreenPixel(0, 0), Black);
+    EXPECT_EQ(ScreenPixel(639, 639), Black);
 }
 
 }  // namespace

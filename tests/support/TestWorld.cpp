@@ -113,3 +113,13 @@ long ResidentKilobytes() {
         if (line.compare(0, 6, "VmRSS:") == 0) return atol(line.c_str() + 6);
     return -1;
 }
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "(" << int(c.R) << "," << int(c.G) << "," << int(c.B) << ")";
+}
+
+Rgb ScreenPixel(int x, int y) {
+    Rgb c;
+    ReadPixel(TheVisuals->Screen, x, y, c.R, c.G, c.B);
+    return c;
+}

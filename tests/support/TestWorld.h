@@ -4,6 +4,7 @@
 // buttons and tile pictures from the build's data folder.  Everything is
 // taken down again when the world goes out of scope.
 #pragma once
+#include <ostream>
 #include <string>
 
 #include "Audio.h"
@@ -46,3 +47,13 @@ long ResidentKilobytes();
 
 // Reads the pixel at (x, y) of a surface as red, green and blue.
 void ReadPixel(SDL_Surface* surface, int x, int y, Uint8& r, Uint8& g, Uint8& b);
+
+// A colour that tests compare and print.
+struct Rgb {
+    Uint8 R, G, B;
+    bool operator==(const Rgb& o) const { return R == o.R && G == o.G && B == o.B; }
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c);
+
+// The colour of the screen at (x, y).
+Rgb ScreenPixel(int x, int y);
