@@ -1,20 +1,37 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for a while (20 s by
-# default) from its seed corpus; any crash or sanitizer report fails.
+# default) from its seed corpus; any crash or sanitizer report fails, and
+# the report and the input that caused it are printed and kept.
 # The readers' own output lines are closed off (-close_fd_mask); libFuzzer
-# still reports crashes.
+# and the sanitizers still report to the log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 CXX=clang++ CC=clang cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DMUNCHOR_FUZZ=ON \
   -DMUNCHOR_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
+# Our own sanitizer settings, whatever the caller had: a report ends the
+# run with an exit code, and the report is never swallowed by an abort.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+unset LSAN_OPTIONS
+failed=0
 for source in fuzz/*_fuzz.cpp; do
   name=$(basename "$source" .cpp)
   corpus=build-fuzz/corpus/$name
-  mkdir -p "$corpus"
+  findings=build-fuzz/findings/$name
+  log=build-fuzz/$name.log
+  mkdir -p "$corpus" "$findings"
   seeds=fuzz/corpus/${name%_fuzz}
   echo "fuzzing $name for ${seconds}s"
-  (cd build-fuzz && SDL_VIDEODRIVER=dummy ./fuzz/"$name" -max_total_time="$seconds" -print_final_stats=1 -close_fd_mask=3 \
-     "corpus/$name" "../$seeds" 2>&1 | tail -n 3)
+  if SDL_VIDEODRIVER=dummy build-fuzz/fuzz/"$name" -max_total_time="$seconds" -print_final_stats=1 \
+       -close_fd_mask=3 -artifact_prefix="$findings/" "$corpus" "$seeds" >"$log" 2>&1; then
+    tail -n 3 "$log"
+  else
+    echo "$name failed; its report (whole log in $log):"
+    grep -v '^#[0-9]' "$log" | grep -v '^stat::' | head -n 60
+    ls "$findings"
+    failed=1
+  fi
 done
+exit "$failed"

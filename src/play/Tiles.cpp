@@ -96,8 +96,12 @@ int ReadMapPicture(SDL_Surface* image, const char* path, Uint32 values[MazeSize]
                 image->w, image->h, MazeSize, MazeSize);
         return -1;
     }
-    if (image->format->BytesPerPixel < 1 || image->format->BytesPerPixel > 4 ||
-        SDL_LockSurface(image) == -1) {
+    // A bitmap header may claim an odd bit depth (a count below 8, or one
+    // past 255 that wraps): the picture then packs several pixels in a byte
+    // and its rows are shorter than one byte a pixel.  Refused, not read.
+    const int bytes = image->format->BytesPerPixel;
+    if (bytes < 1 || bytes > 4 || image->format->BitsPerPixel != bytes * 8 ||
+        image->pitch < image->w * bytes || SDL_LockSurface(image) == -1) {
         fprintf(stderr, "Couldn't load %s: unreadable map pixels\n", path);
         return -1;
     }

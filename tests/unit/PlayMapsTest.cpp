@@ -172,6 +172,19 @@ TEST_F(PlayMapsTest, MapsFromMemory) {
     EXPECT_EQ(TheTiles->LoadMazeMapFromMemory(nullptr, 0, TileMapKind), -1);
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
+
+    // A bit depth past 255 wraps in SDL to a packed depth (1, 2 or 4 bits),
+    // whose rows are shorter than one byte a pixel: refused, never read past.
+    for (int bits : {0x0801, 0x0101, 0x0102, 0x0104}) {
+        scrambled = bytes;
+        scrambled[28] = char(bits & 0xFF);
+        scrambled[29] = char(bits >> 8);
+        testing::internal::CaptureStderr();
+        int result = TheTiles->LoadMazeMapFromMemory(scrambled.data(), int(scrambled.size()), TileMapKind);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, -1) << bits << " bits a pixel";
+        EXPECT_EQ(err.rfind("Couldn't load tile map in memory: ", 0), 0u) << err;
+    }
 }
 
 TEST(PlaySprites, CatalogueIsAscendingAndEndsWithSlot255) {
