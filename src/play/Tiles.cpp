@@ -2,6 +2,7 @@
 // maps read from their bitmaps (one pixel per tile, raw value = tile code).
 #include "Tiles.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -86,6 +87,56 @@ struct ReturnCode {
 const ReturnCode ReturnCodes[] = {
     {9, MoveUp}, {11, MoveDown}, {6, MoveLeft}, {14, MoveRight}, {10, ReturnJunction},
 };
+
+// A map is 27 x 27 pixels; one many times that size is no map, and a
+// header claiming tens of thousands of pixels a side would have SDL ask for
+// gigabytes before it finds the file too short.
+const long MaxMapPictureSide = 1024;
+const int MapHeaderBytes = 26;  // file header, then the start of the info header
+
+long LittleEndian(const Uint8* at, int bytes) {
+    unsigned long value = 0;
+    for (int i = bytes - 1; i >= 0; i--) value = value << 8 | at[i];
+    return long(value);
+}
+
+// The width and height a bitmap header claims, as signed numbers (a height
+// below zero is a picture stored top row first).  The old 12-byte header
+// keeps them in 16 bits, every later one in 32.
+void MapPictureSize(const Uint8 header[MapHeaderBytes], long* width, long* height) {
+    if (LittleEndian(header + 14, 4) == 12) {
+        *width = long(int16_t(LittleEndian(header + 18, 2)));
+        *height = long(int16_t(LittleEndian(header + 20, 2)));
+    } else {
+        *width = long(int32_t(LittleEndian(header + 18, 4)));
+        *height = long(int32_t(LittleEndian(header + 22, 4)));
+    }
+}
+
+// Loads a map bitmap from a stream it then closes, refusing first one whose
+// header claims a size no map has.  Null, with the line written, on failure.
+SDL_Surface* LoadMapBitmap(SDL_RWops* stream, const char* name) {
+    if (!stream) {
+        fprintf(stderr, "Couldn't load %s: %s\n", name, SDL_GetError());
+        return nullptr;
+    }
+    Uint8 header[MapHeaderBytes];
+    if (SDL_RWread(stream, header, 1, MapHeaderBytes) == MapHeaderBytes) {
+        long width, height;
+        MapPictureSize(header, &width, &height);
+        if (width > MaxMapPictureSide || -width > MaxMapPictureSide ||
+            height > MaxMapPictureSide || -height > MaxMapPictureSide) {
+            SDL_RWclose(stream);
+            fprintf(stderr, "Couldn't load %s: the map claims %ld x %ld pixels, more than %ld a side\n",
+                    name, width, height, MaxMapPictureSide);
+            return nullptr;
+        }
+    }
+    SDL_RWseek(stream, 0, RW_SEEK_SET);
+    SDL_Surface* image = SDL_LoadBMP_RW(stream, 1);
+    if (!image) fprintf(stderr, "Couldn't load %s: %s\n", name, SDL_GetError());
+    return image;
+}
 
 // Reads the 27 x 27 top-left pixels of a map picture.  A picture that is
 // smaller, or whose pixels cannot be reached, is refused rather than read
@@ -238,12 +289,8 @@ void Tiles::SetReturnMapFromValues(const Uint32 values[MazeSize][MazeSize]) {
 }
 
 int Tiles::ReadMapFile(const char* path, Uint32 values[MazeSize][MazeSize]) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    MapImage = file ? SDL_LoadBMP_RW(file, 1) : nullptr;
-    if (!MapImage) {
-        fprintf(stderr, "Couldn't load %s: %s\n", path, SDL_GetError());
-        return -1;
-    }
+    MapImage = LoadMapBitmap(SDL_RWFromFile(path, "rb"), path);
+    if (!MapImage) return -1;
     int result = ReadMapPicture(MapImage, path, values);
     SDL_FreeSurface(MapImage);
     MapImage = nullptr;
@@ -274,12 +321,12 @@ int Tiles::CheckMazeMaps() {
 
 int Tiles::LoadMazeMapFromMemory(const void* bytes, int size, Uint8 which) {
     const char* name = which == ReturnMapKind ? "return map in memory" : "tile map in memory";
-    SDL_RWops* stream = bytes && size > 0 ? SDL_RWFromConstMem(bytes, size) : nullptr;
-    SDL_Surface* image = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
-    if (!image) {
-        fprintf(stderr, "Couldn't load %s: %s\n", name, stream ? SDL_GetError() : "no bytes");
+    if (!bytes || size <= 0) {
+        fprintf(stderr, "Couldn't load %s: no bytes\n", name);
         return -1;
     }
+    SDL_Surface* image = LoadMapBitmap(SDL_RWFromConstMem(bytes, size), name);
+    if (!image) return -1;
     Uint32 values[MazeSize][MazeSize];
     int result = ReadMapPicture(image, name, values);
     SDL_FreeSurface(image);

@@ -109,6 +109,7 @@ TEST_F(PlayMapsTest, BadMapFilesAreRefusedNotReadPastTheirEnd) {
         {"tile map one column short", true, 26, 27},
         {"return map one row short", false, 27, 26},
         {"tile map 1 x 1", true, 1, 1},
+        {"return map far wider than any map", false, 1100, 27},
     };
     for (const BadMapCase& c : cases) {
         const char* bad = c.TileMapBad ? TileMapFile : ReturnMapFile;
@@ -184,6 +185,23 @@ TEST_F(PlayMapsTest, MapsFromMemory) {
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(result, -1) << bits << " bits a pixel";
         EXPECT_EQ(err.rfind("Couldn't load tile map in memory: ", 0), 0u) << err;
+    }
+
+    // A header claiming a size no map has is refused before SDL sets aside
+    // memory for it, whichever way up the picture is stored.
+    struct { long Width, Height; } huge[] = {{60000, 27}, {27, 60000}, {27, -60000}, {-60000, 27}};
+    for (auto size : huge) {
+        scrambled = bytes;
+        for (int i = 0; i < 4; i++) {
+            scrambled[18 + i] = char(Uint32(size.Width) >> (8 * i));
+            scrambled[22 + i] = char(Uint32(size.Height) >> (8 * i));
+        }
+        testing::internal::CaptureStderr();
+        int result = TheTiles->LoadMazeMapFromMemory(scrambled.data(), int(scrambled.size()), ReturnMapKind);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, -1) << size.Width << " x " << size.Height;
+        EXPECT_EQ(err, "Couldn't load return map in memory: the map claims " + std::to_string(size.Width) +
+                           " x " + std::to_string(size.Height) + " pixels, more than 1024 a side\n");
     }
 }
 
