@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "Audio.h"
@@ -124,8 +125,7 @@ SDL_Surface* LoadMapBitmap(SDL_RWops* stream, const char* name) {
     if (SDL_RWread(stream, header, 1, MapHeaderBytes) == MapHeaderBytes) {
         long width, height;
         MapPictureSize(header, &width, &height);
-        if (width > MaxMapPictureSide || -width > MaxMapPictureSide ||
-            height > MaxMapPictureSide || -height > MaxMapPictureSide) {
+        if (labs(width) > MaxMapPictureSide || labs(height) > MaxMapPictureSide) {
             SDL_RWclose(stream);
             fprintf(stderr, "Couldn't load %s: the map claims %ld x %ld pixels, more than %ld a side\n",
                     name, width, height, MaxMapPictureSide);
