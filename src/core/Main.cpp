@@ -62,7 +62,8 @@ ScreenHandler HandlerForScreen(Uint8 screen) {
     return nullptr;
 }
 
-int StartUp() {
+int StartUp(const CommandLineOptions& options) {
+    (void)options;  // the window options are not used yet
     // Some SDL builds (the SDL2-based compatibility layer among them) refuse
     // to start at all when the sound driver cannot start; the game then
     // starts without sound and the mixer reports it, as on a machine
@@ -232,8 +233,8 @@ void AbandonStartUp() {
     SDL_Quit();
 }
 
-int RunGame() {
-    if (StartUp() == -1) {
+int RunGame(const CommandLineOptions& options) {
+    if (StartUp(options) == -1) {
         AbandonStartUp();
         return -1;
     }

@@ -2,14 +2,16 @@
 #pragma once
 #include "SDL.h"
 
+#include "CommandLine.h"
+
 // Start-up steps 1 to 20; 0 when the game is ready, -1 after a failure line.
-int StartUp();
+int StartUp(const CommandLineOptions& options = CommandLineOptions());
 // One frame: input, the current screen, music, pacing, statistics, flip.
 void RunFrame();
 // Save the files and take everything down; returns the exit code 0.
 int ShutDown();
 // The whole program.
-int RunGame();
+int RunGame(const CommandLineOptions& options = CommandLineOptions());
 
 // The frame-rate average of the last ten one-second samples.
 Uint16 AverageFramesPerSecond();
