@@ -12,6 +12,8 @@
 #include "Buttons.h"
 #include "Control.h"
 #include "Game.h"
+#include "Platform.h"
+#include "SavedFiles.h"
 #include "Screens.h"
 #include "Tiles.h"
 #include "UserFolders.h"
@@ -47,8 +49,17 @@ const DispatchRow DispatchTable[] = {
     {ScreenId::GameOverScreen, GameOverScreen},
 };
 
+// A data file opens only when it is a regular file; anything else (a pipe
+// would hang the open) reads as missing.
+SDL_RWops* OpenDataFile(const char* path) {
+    if (IsRegularDataFile(path)) return SDL_RWFromFile(path, "rb");
+    SDL_SetError("Couldn't open %s", path);
+    return nullptr;
+}
+
 TTF_Font* OpenFont(const char* file, int size) {
-    TTF_Font* font = TTF_OpenFont(file, size);
+    SDL_RWops* data = OpenDataFile(file);
+    TTF_Font* font = data ? TTF_OpenFontRW(data, 1, size) : nullptr;
     if (!font) fprintf(stderr, "TTF_OpenFont: %s\n", SDL_GetError());
     return font;
 }
@@ -68,8 +79,11 @@ int StartUp(const CommandLineOptions& options) {
     // to start at all when the sound driver cannot start; the game then
     // starts without sound and the mixer reports it, as on a machine
     // without a sound card.
-    if (SDL_Init(SDL_INIT_EVERYTHING) == -1 &&
-        SDL_Init(SDL_INIT_EVERYTHING & ~SDL_INIT_AUDIO) == -1) {
+    // Without SDL's parachute a fatal signal simply ends the process; the
+    // parachute takes SDL down inside the signal handler and can hang there.
+    // SDL still turns SIGTERM and SIGINT into a quit event that saves.
+    const Uint32 systems = SDL_INIT_EVERYTHING | SDL_INIT_NOPARACHUTE;
+    if (SDL_Init(systems) == -1 && SDL_Init(systems & ~SDL_INIT_AUDIO) == -1) {
         fprintf(stderr, "Could not initialize SDL: %s.\n", SDL_GetError());
         return -1;
     }
@@ -84,7 +98,7 @@ int StartUp(const CommandLineOptions& options) {
     TheTiles = new Tiles();
 
     SDL_WM_SetCaption(WindowCaption, nullptr);
-    SDL_WM_SetIcon(SDL_LoadBMP_RW(SDL_RWFromFile(IconFile, "rb"), 1), nullptr);
+    SDL_WM_SetIcon(SDL_LoadBMP_RW(OpenDataFile(IconFile), 1), nullptr);
     SDL_putenv(const_cast<char*>("SDL_VIDEO_CENTERED=center"));
 
     TheVisuals->Screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, 0, 0);

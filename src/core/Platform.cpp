@@ -1,18 +1,25 @@
 // Platform: the game's only conversation with the operating system about
 // folders and files — where the settings and the high scores live (the XDG
-// folders of the player, or the machine's shared games folder), and reading
-// and replacing the two files safely.
+// folders of the player, or the machine's shared games folder), reading and
+// replacing the two files safely, the folder lock that several copies of the
+// game share, and which data files may be opened.
 #include "Platform.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-const char* SharedGamesFolder = "/var/games/munchor-vesper/";
+#ifndef MUNCHOR_SHARED_FOLDER
+#define MUNCHOR_SHARED_FOLDER "/var/games/munchor-vesper/"
+#endif
+const char* SharedGamesFolder = MUNCHOR_SHARED_FOLDER;
 
 namespace {
 const char* const GameFolderName = "munchor-vesper/";
@@ -21,6 +28,11 @@ const mode_t SharedFileMode = 0664;   // the games group may replace it too
 const mode_t PrivateFileMode = 0644;
 // The saved files are a few hundred bytes; nothing beyond this is ever read.
 const size_t MostBytesRead = 64 * 1024;
+const char* const SaveFilePrefix = ".munchor-save-";
+// Another copy of the game holds a folder's lock only while it saves, a few
+// milliseconds; past this wait the lock counts as lost and the save goes on.
+const int LockTries = 200;
+const useconds_t LockTryMicroseconds = 10000;
 
 // An XDG variable counts only when it holds an absolute path.
 bool UsableBase(const char* value) { return value && value[0] == '/'; }
@@ -67,10 +79,81 @@ bool WriteAll(int fd, const std::string& text) {
     while (done < text.size()) {
         ssize_t written = write(fd, text.data() + done, text.size() - done);
         if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = EIO;
         if (written <= 0) return false;
         done += size_t(written);
     }
     return true;
+}
+
+// Over a file size limit the kernel sends SIGXFSZ, which would end the game
+// in the middle of its save.  Ignored while a save runs, the write fails
+// with EFBIG instead and the save fails like any other.
+class FileSizeSignalIgnored {
+public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore;
+        std::memset(&ignore, 0, sizeof ignore);
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        Saved = sigaction(SIGXFSZ, &ignore, &Previous) == 0;
+    }
+    ~FileSizeSignalIgnored() {
+        if (Saved) sigaction(SIGXFSZ, &Previous, nullptr);
+    }
+
+private:
+    struct sigaction Previous;
+    bool Saved;
+};
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string Reason(const std::string& path, int error) {
+    return path + ": " + std::strerror(error);
+}
+
+// An existing regular file is replaced only when the player could have
+// opened it for writing; a new file, or a link or other entry that the
+// rename replaces rather than writes through, may always be written.
+bool MayReplace(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+    if (!S_ISREG(info.st_mode)) return true;
+    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Where a sticky folder keeps the player from renaming over another
+// player's file, the file is rewritten in place (under the folder's lock).
+// Should that write fail half-way, the old contents are put back.
+bool RewriteInPlace(const std::string& path, const std::string& text, bool shared,
+                    std::string& failure) {
+    std::string old;
+    bool haveOld = ReadWholeFile(path, shared, old);
+    int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        failure = Reason(path, errno);
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (shared && info.st_nlink != 1)) {
+        close(fd);
+        failure = path + ": not a plain file";
+        return false;
+    }
+    // New text first, then the old tail cut off: the reader takes its lines
+    // from the top, so even before the cut the file reads as the new one.
+    bool ok = WriteAll(fd, text) && ftruncate(fd, off_t(text.size())) == 0 && fsync(fd) == 0;
+    if (!ok) {
+        failure = Reason(path, errno);
+        if (haveOld && lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, old))
+            if (ftruncate(fd, off_t(old.size())) == 0) fsync(fd);
+    }
+    close(fd);
+    return ok;
 }
 }  // namespace
 
@@ -94,12 +177,14 @@ bool FolderIsShared(const std::string& folder) {
 
 bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text) {
     // Non-blocking open, so that a pipe planted in the file's place cannot
-    // hang the game; only a regular file is read.
+    // hang the game; only a regular file is read.  A second name for the
+    // file (a hard link) would let a player publish another file of theirs.
     int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (refuseLinks ? O_NOFOLLOW : 0);
     int fd = open(path.c_str(), flags);
     if (fd < 0) return false;
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        (refuseLinks && info.st_nlink != 1)) {
         close(fd);
         return false;
     }
@@ -120,18 +205,38 @@ bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text)
     return true;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& text, bool shared) {
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-    std::string temporary = folder + ".munchor-save-XXXXXX";
+bool WriteWholeFile(const std::string& path, const std::string& text, bool shared,
+                    std::string* failure) {
+    std::string ignored;
+    std::string& why = failure ? *failure : ignored;
+    why.clear();
+    if (!MayReplace(path)) return false;
+    FileSizeSignalIgnored noSignal;
+    std::string folder = FolderOf(path);
+    std::string temporary = folder + SaveFilePrefix + "XXXXXX";
     int fd = mkstemp(&temporary[0]);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        // A folder the player may not write in is no failure to report.
+        if (errno != EACCES && errno != EPERM && errno != EROFS) why = Reason(path, errno);
+        return false;
+    }
     bool ok = WriteAll(fd, text) && fsync(fd) == 0 &&
               fchmod(fd, shared ? SharedFileMode : PrivateFileMode) == 0;
-    if (close(fd) != 0) ok = false;
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0) ok = false;
+    int error = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         unlink(temporary.c_str());
+        why = Reason(path, error);
+        return false;
+    }
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+        unlink(temporary.c_str());
+        if (error == EPERM || error == EACCES) return RewriteInPlace(path, text, shared, why);
+        why = Reason(path, error);
         return false;
     }
     // Make the rename itself last through a crash.
@@ -141,4 +246,45 @@ bool WriteWholeFile(const std::string& path, const std::string& text, bool share
         close(folderFd);
     }
     return true;
+}
+
+FolderLock::FolderLock(const std::string& folder, bool exclusive) : Descriptor(-1) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (path.empty()) return;
+    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    for (int attempt = 0; attempt < LockTries; attempt++) {
+        if (flock(fd, operation) == 0) {
+            Descriptor = fd;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        usleep(LockTryMicroseconds);
+    }
+    close(fd);
+}
+
+FolderLock::~FolderLock() {
+    if (Descriptor >= 0) close(Descriptor);  // closing lets the lock go
+}
+
+void RemoveStaleSaveFiles(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    const size_t prefixLength = std::strlen(SaveFilePrefix);
+    while (dirent* entry = readdir(dir)) {
+        if (std::strncmp(entry->d_name, SaveFilePrefix, prefixLength) != 0) continue;
+        struct stat info;
+        if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && info.st_uid == geteuid())
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
+bool IsRegularDataFile(const char* path) {
+    struct stat info;
+    return path && stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }

@@ -1,6 +1,7 @@
 // Platform: the only place that talks to the operating system about
-// folders and files — where the saved files live, and reading and writing
-// them safely.
+// folders and files — where the saved files live, reading and writing them
+// safely, the lock that lets several copies of the game share a folder, and
+// which data files may be opened at all.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -10,25 +11,63 @@
 // Returns false when no folder can be had.
 bool FindSettingsFolder(std::string& folder);
 
-// The high-score folder: /var/games/munchor-vesper/ when it exists and the
-// player may write there (shared by all players of the machine), else
-// $XDG_DATA_HOME/munchor-vesper/ or ~/.local/share/munchor-vesper/, created
-// when missing.  Ends with '/'.  Returns false when no folder can be had.
+// The high-score folder: the machine's shared games folder when it exists
+// and the player may write there (shared by all players of the machine),
+// else $XDG_DATA_HOME/munchor-vesper/ or ~/.local/share/munchor-vesper/,
+// created when missing.  Ends with '/'.  Returns false when no folder can
+// be had.
 bool FindHighScoreFolder(std::string& folder);
 
-// The machine's games folder shared by all players ("/var/games/munchor-vesper/").
-// Tests point it elsewhere so that they never touch the real one.
+// The machine's games folder shared by all players, chosen when the game is
+// built ("/var/games/munchor-vesper/" unless told otherwise).  Tests point
+// it elsewhere so that they never touch the real one.
 extern const char* SharedGamesFolder;
 
 // True when the folder is one that other users can write into.
 bool FolderIsShared(const std::string& folder);
 
-// Reads a whole file into text.  With refuseLinks a symbolic link in the
-// file's place is not followed.  False when the file cannot be read.
+// Reads a whole file into text.  With refuseLinks only a regular file with
+// exactly one name is read: neither a symbolic link in the file's place nor
+// a hard link to somebody's other file.  False when the file cannot be read.
 bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text);
 
-// Replaces a file with new contents so that a crash or a full disk leaves
-// either the old file or the new one, whole: write a temporary file in the
-// same folder, flush it to disk, rename it over the old one.  The rename
-// replaces a symbolic link rather than writing through it.
-bool WriteWholeFile(const std::string& path, const std::string& text, bool shared);
+// Replaces a file with new contents so that a crash, a full disk or a file
+// size limit leaves either the old file or the new one, whole: write a
+// temporary file in the same folder, flush it to disk, rename it over the
+// old one.  The rename replaces a symbolic link rather than writing through
+// it.  An existing file that the player could not open for writing is left
+// alone.  Where the folder's sticky bit forbids replacing another player's
+// file, that file is rewritten in place when the player may write to it.
+// On failure returns false; failure then holds one line's worth of reason
+// when a save was truly attempted and failed, and stays empty when the
+// player simply may not write the file.
+bool WriteWholeFile(const std::string& path, const std::string& text, bool shared,
+                    std::string* failure = nullptr);
+
+// An advisory lock on a folder, taken by every copy of the game before it
+// reads or rewrites a saved file there, so that two copies never interleave.
+// The folder itself is locked: no link can redirect it and nothing is
+// created.  A lock that cannot be had within a short wait is not had; the
+// caller goes on without it.
+class FolderLock {
+public:
+    FolderLock(const std::string& folder, bool exclusive);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool Held() const { return Descriptor >= 0; }
+
+private:
+    int Descriptor;
+};
+
+// Removes the game's own temporary files that an earlier, interrupted save
+// left in a folder: only regular files named like them and owned by the
+// player.  Call it while holding the folder's lock.
+void RemoveStaleSaveFiles(const std::string& folder);
+
+// True when a data file (picture, font, sound, music, maze map, icon) is a
+// regular file once links are followed; anything else (missing, a folder, a
+// pipe or a device, which could hang the game when opened) counts as
+// missing.
+bool IsRegularDataFile(const char* path);

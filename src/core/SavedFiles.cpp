@@ -2,11 +2,14 @@
 // start-up and written once at a normal exit.  Each file is one value a
 // line; a line of more than 19 characters gives its first 19 and spoils the
 // rest of the file, which then reads as empty lines, like a missing end.
+// Several copies of the game may share the high-score file: each one, at
+// exit, ranks only the rows it added into the file as it then is.
 #include "SavedFiles.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "Audio.h"
 #include "Game.h"
@@ -112,55 +115,184 @@ std::string FormatSettingsText() {
            Number(TheAudio->SoundVolume);
 }
 
-void ParseHighScoresText(const std::string& text) {
+HighScoreTables TablesOf(const Game& game) {
+    HighScoreTables tables;
+    std::memcpy(tables.Names, game.HighScoreNames, sizeof tables.Names);
+    std::memcpy(tables.Levels, game.HighScoreLevels, sizeof tables.Levels);
+    std::memcpy(tables.Scores, game.HighScoreScores, sizeof tables.Scores);
+    return tables;
+}
+
+void PutTables(const HighScoreTables& tables, Game& game) {
+    std::memcpy(game.HighScoreNames, tables.Names, sizeof tables.Names);
+    std::memcpy(game.HighScoreLevels, tables.Levels, sizeof tables.Levels);
+    std::memcpy(game.HighScoreScores, tables.Scores, sizeof tables.Scores);
+}
+
+void ParseHighScoreTables(const std::string& text, HighScoreTables& tables) {
     LineReader reader(text);
-    Game& game = *TheGame;
     for (int mode = 0; mode < GameModeCount; mode++) {
         for (int row = 0; row < HighScoreRows; row++) {
             std::string name = NameFrom(reader.NextLine());
-            std::memset(game.HighScoreNames[mode][row], 0, HighScoreNameSize);
-            std::memcpy(game.HighScoreNames[mode][row], name.data(), name.size());
-            game.HighScoreLevels[mode][row] = Uint16(NextNumber(reader));
-            game.HighScoreScores[mode][row] = Uint32(NextNumber(reader));
+            std::memset(tables.Names[mode][row], 0, HighScoreNameSize);
+            std::memcpy(tables.Names[mode][row], name.data(), name.size());
+            tables.Levels[mode][row] = Uint16(NextNumber(reader));
+            tables.Scores[mode][row] = Uint32(NextNumber(reader));
         }
     }
 }
 
-std::string FormatHighScoresText() {
-    const Game& game = *TheGame;
+std::string FormatHighScoreTables(const HighScoreTables& tables) {
     std::string text;
     for (int mode = 0; mode < GameModeCount; mode++) {
         for (int row = 0; row < HighScoreRows; row++) {
-            text += game.HighScoreNames[mode][row];
+            text.append(tables.Names[mode][row],
+                        strnlen(tables.Names[mode][row], HighScoreNameSize));
             text += '\n';
-            text += Number(game.HighScoreLevels[mode][row]);
+            text += Number(tables.Levels[mode][row]);
             // Written as "%d" of an int, so that every score reads back the same.
-            text += Number(int(game.HighScoreScores[mode][row]));
+            text += Number(int(tables.Scores[mode][row]));
         }
     }
     return text;
 }
 
+void ParseHighScoresText(const std::string& text) {
+    HighScoreTables tables = TablesOf(*TheGame);
+    ParseHighScoreTables(text, tables);
+    PutTables(tables, *TheGame);
+}
+
+std::string FormatHighScoresText() { return FormatHighScoreTables(TablesOf(*TheGame)); }
+
+namespace {
+bool SameRow(const HighScoreTables& a, int mode, int rowA, const HighScoreTables& b, int rowB) {
+    return a.Levels[mode][rowA] == b.Levels[mode][rowB] &&
+           a.Scores[mode][rowA] == b.Scores[mode][rowB] &&
+           std::strncmp(a.Names[mode][rowA], b.Names[mode][rowB], HighScoreNameSize) == 0;
+}
+
+// The rows of one mode's table now that the start-up table does not hold,
+// best first.
+std::vector<int> AddedRows(const HighScoreTables& atStartUp, const HighScoreTables& now, int mode) {
+    bool matched[HighScoreRows] = {};
+    std::vector<int> added;
+    for (int row = 0; row < HighScoreRows; row++) {
+        int old = 0;
+        while (old < HighScoreRows && (matched[old] || !SameRow(now, mode, row, atStartUp, old)))
+            old++;
+        if (old < HighScoreRows)
+            matched[old] = true;
+        else
+            added.push_back(row);
+    }
+    return added;
+}
+
+// The ranking of a finished game: the row goes above the first row whose
+// score is less than or equal to its own, and the last row drops out.
+void RankRow(HighScoreTables& tables, int mode, const HighScoreTables& from, int fromRow) {
+    int rank = 0;
+    while (rank < HighScoreRows && tables.Scores[mode][rank] > from.Scores[mode][fromRow]) rank++;
+    if (rank == HighScoreRows) return;
+    for (int i = HighScoreRows - 1; i > rank; i--) {
+        std::memcpy(tables.Names[mode][i], tables.Names[mode][i - 1], HighScoreNameSize);
+        tables.Levels[mode][i] = tables.Levels[mode][i - 1];
+        tables.Scores[mode][i] = tables.Scores[mode][i - 1];
+    }
+    std::memcpy(tables.Names[mode][rank], from.Names[mode][fromRow], HighScoreNameSize);
+    tables.Levels[mode][rank] = from.Levels[mode][fromRow];
+    tables.Scores[mode][rank] = from.Scores[mode][fromRow];
+}
+}  // namespace
+
+bool TablesGainedRows(const HighScoreTables& atStartUp, const HighScoreTables& now) {
+    for (int mode = 0; mode < GameModeCount; mode++)
+        if (!AddedRows(atStartUp, now, mode).empty()) return true;
+    return false;
+}
+
+HighScoreTables MergeAddedRows(const HighScoreTables& atStartUp, const HighScoreTables& now,
+                               const HighScoreTables& onDisk) {
+    HighScoreTables merged = onDisk;
+    for (int mode = 0; mode < GameModeCount; mode++) {
+        std::vector<int> added = AddedRows(atStartUp, now, mode);
+        for (auto row = added.rbegin(); row != added.rend(); ++row)
+            RankRow(merged, mode, now, *row);
+    }
+    return merged;
+}
+
+namespace {
+// The tables a run starts from when the file gives none.
+HighScoreTables DefaultTables() { return TablesOf(Game()); }
+
+// The tables as this run read them at start-up: the file's text over the
+// defaults, or the defaults when it was not read.
+HighScoreTables TablesAtStartUp() {
+    HighScoreTables tables = DefaultTables();
+    if (TheUserFolders->HighScoreFileWasRead)
+        ParseHighScoreTables(TheUserFolders->HighScoreTextAtStartUp, tables);
+    return tables;
+}
+
+void SaveSettingsFile(const std::string& folder) {
+    FolderLock lock(folder, true);
+    if (lock.Held()) RemoveStaleSaveFiles(folder);
+    std::string failure;
+    if (!WriteWholeFile(folder + SettingsFileName, FormatSettingsText(), false, &failure) &&
+        !failure.empty())
+        fprintf(stderr, "Could not save the settings: %s\n", failure.c_str());
+}
+
+void SaveHighScoreFile(const std::string& folder) {
+    bool shared = FolderIsShared(folder);
+    std::string path = folder + HighScoreFileName;
+    HighScoreTables atStartUp = TablesAtStartUp();
+    HighScoreTables now = TablesOf(*TheGame);
+
+    FolderLock lock(folder, true);
+    if (lock.Held()) RemoveStaleSaveFiles(folder);
+    HighScoreTables onDisk = DefaultTables();
+    std::string text;
+    if (ReadWholeFile(path, shared, text)) ParseHighScoreTables(text, onDisk);
+    std::string failure;
+    if (WriteWholeFile(path, FormatHighScoreTables(MergeAddedRows(atStartUp, now, onDisk)), shared,
+                       &failure))
+        return;
+    // A file the player may not write is left alone without a word, unless
+    // that loses a row this run added.
+    if (failure.empty() && TablesGainedRows(atStartUp, now))
+        failure = path + ": the player may not write it";
+    if (!failure.empty()) fprintf(stderr, "Could not save the high scores: %s\n", failure.c_str());
+}
+}  // namespace
+
 void LoadSettingsAndHighScores() {
     if (!TheUserFolders) return;
+    UserFolders& folders = *TheUserFolders;
     std::string text;
-    std::string folder = TheUserFolders->ApplicationDataFolder;
+    std::string folder = folders.ApplicationDataFolder;
     if (!folder.empty() && ReadWholeFile(folder + SettingsFileName, false, text))
         ParseSettingsText(text);
 
-    folder = TheUserFolders->SharedDocumentsFolder;
-    if (!folder.empty() &&
-        ReadWholeFile(folder + HighScoreFileName, FolderIsShared(folder), text))
+    folders.HighScoreFileWasRead = false;
+    folder = folders.SharedDocumentsFolder;
+    if (folder.empty()) return;
+    // Shared, so that another copy's save is never seen half-way.
+    FolderLock lock(folder, false);
+    if (ReadWholeFile(folder + HighScoreFileName, FolderIsShared(folder), text)) {
         ParseHighScoresText(text);
+        folders.HighScoreFileWasRead = true;
+        folders.HighScoreTextAtStartUp = text;
+    }
 }
 
 void SaveSettingsAndHighScores() {
     if (!TheUserFolders) return;
-    // A failure is not reported, and one file's failure does not stop the other.
+    // One file's failure does not stop the other.
     std::string folder = TheUserFolders->ApplicationDataFolder;
-    if (!folder.empty()) WriteWholeFile(folder + SettingsFileName, FormatSettingsText(), false);
-
+    if (!folder.empty()) SaveSettingsFile(folder);
     folder = TheUserFolders->SharedDocumentsFolder;
-    if (!folder.empty())
-        WriteWholeFile(folder + HighScoreFileName, FormatHighScoresText(), FolderIsShared(folder));
+    if (!folder.empty()) SaveHighScoreFile(folder);
 }

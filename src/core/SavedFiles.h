@@ -1,18 +1,50 @@
-// SavedFiles: the text of the settings file and of the high-score file —
-// reading it into Game and Audio, and writing it from them.  Pure: the file
-// work itself goes through Platform.
+// SavedFiles: the settings file and the high-score file — their text
+// (reading it into Game and Audio, writing it from them), merging this run's
+// new high-score rows into the table as another copy of the game may have
+// left it, and the load at start-up and save at exit.  The parsing,
+// formatting and ranking here call neither SDL nor the operating system;
+// the file work itself goes through Platform.
 #pragma once
 #include <string>
+
+#include "Game.h"
+
+// Read both files at start-up; write both at a normal exit.  The settings
+// file is the player's own, and the last copy of the game to exit wins it.
+// The high-score file may be shared: at exit, under the folder's lock, the
+// rows this run added are ranked into the file as it is now.
+void LoadSettingsAndHighScores();
+void SaveSettingsAndHighScores();
 
 // The settings file: game mode, game speed, playfield map, background,
 // music volume, sound volume, one number a line.
 void ParseSettingsText(const std::string& text);
 std::string FormatSettingsText();
 
+// Both high-score tables, as Game holds them.
+struct HighScoreTables {
+    char Names[GameModeCount][HighScoreRows][HighScoreNameSize];
+    Uint16 Levels[GameModeCount][HighScoreRows];
+    Uint32 Scores[GameModeCount][HighScoreRows];
+};
+HighScoreTables TablesOf(const Game& game);
+void PutTables(const HighScoreTables& tables, Game& game);
+
 // The high-score file: for mode 0 then mode 1, five rows of name, level
-// and score, one a line.
+// and score, one a line.  The Text forms work on TheGame's tables.
+void ParseHighScoreTables(const std::string& text, HighScoreTables& tables);
+std::string FormatHighScoreTables(const HighScoreTables& tables);
 void ParseHighScoresText(const std::string& text);
 std::string FormatHighScoresText();
+
+// The rows this run added are those of its tables now that the tables as
+// read at start-up do not hold (row for row, so that a second row equal to
+// an old one still counts).  Merging ranks them into the tables of the file
+// as it is now by the game's own ranking (a row goes above an equal score),
+// worst first so that they keep their order among themselves.
+bool TablesGainedRows(const HighScoreTables& atStartUp, const HighScoreTables& now);
+HighScoreTables MergeAddedRows(const HighScoreTables& atStartUp, const HighScoreTables& now,
+                               const HighScoreTables& onDisk);
 
 // A number as the files hold it: leading white space, an optional sign and
 // digits up to the first other character; no digits give 0.  A number

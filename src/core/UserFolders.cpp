@@ -22,7 +22,7 @@ char* CopyOf(const std::string& text) {
 }
 }  // namespace
 
-UserFolders::UserFolders() {
+UserFolders::UserFolders() : HighScoreFileWasRead(false) {
     std::string folder;
     if (!FindHighScoreFolder(folder)) {
         printf("error getting the common documents folder\n");

@@ -1,8 +1,11 @@
 // UserFolders: the two folders where the saved files live — the folder
 // shared by all players for the high scores and the player's own folder for
-// the settings.  Each path ends with a separator.  One instance, reached
-// through TheUserFolders; the folders are found when it is made.
+// the settings — and the high-score file as this run read it at start-up,
+// which tells at exit which rows the run added.  Each path ends with a
+// separator.  One instance, reached through TheUserFolders; the folders are
+// found when it is made.
 #pragma once
+#include <string>
 
 class UserFolders {
 public:
@@ -11,13 +14,11 @@ public:
 
     char* SharedDocumentsFolder;
     char* ApplicationDataFolder;
+    bool HighScoreFileWasRead;
+    std::string HighScoreTextAtStartUp;
 };
 
 extern UserFolders* TheUserFolders;
 
 extern const char* const SettingsFileName;
 extern const char* const HighScoreFileName;
-
-// Read both files at start-up; write both at a normal exit.
-void LoadSettingsAndHighScores();
-void SaveSettingsAndHighScores();

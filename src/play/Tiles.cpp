@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Audio.h"
+#include "Platform.h"
 #include "Visuals.h"
 
 Tiles* TheTiles = nullptr;
@@ -201,6 +202,9 @@ Tiles::Tiles() {
     PelletBlinkCounter = 0;
     GhostsEaten = 0;
     DebugMode = 0;
+    StartUpMapsKept = 0;
+    std::memset(StartUpTileValues, 0, sizeof StartUpTileValues);
+    std::memset(StartUpReturnValues, 0, sizeof StartUpReturnValues);
 }
 
 Tiles::~Tiles() {}
@@ -289,7 +293,13 @@ void Tiles::SetReturnMapFromValues(const Uint32 values[MazeSize][MazeSize]) {
 }
 
 int Tiles::ReadMapFile(const char* path, Uint32 values[MazeSize][MazeSize]) {
-    MapImage = LoadMapBitmap(SDL_RWFromFile(path, "rb"), path);
+    // Anything but a regular file (a pipe would hang the open) reads as missing.
+    SDL_RWops* file = nullptr;
+    if (!IsRegularDataFile(path))
+        SDL_SetError("Couldn't open %s", path);
+    else
+        file = SDL_RWFromFile(path, "rb");
+    MapImage = LoadMapBitmap(file, path);
     if (!MapImage) return -1;
     int result = ReadMapPicture(MapImage, path, values);
     SDL_FreeSurface(MapImage);
@@ -297,25 +307,34 @@ int Tiles::ReadMapFile(const char* path, Uint32 values[MazeSize][MazeSize]) {
     return result;
 }
 
-// A map that cannot be read leaves its maps as they were: the maze in play
-// goes on rather than the game reading outside a picture.
+// A map that cannot be read now is taken as it was read at start-up: a
+// maze without pellets would count as cleared in every frame.  Without a
+// start-up reading the maps stay as they were rather than the game reading
+// outside a picture.
 void Tiles::LoadMazeMaps() {
     Uint32 values[MazeSize][MazeSize];
     if (ReadMapFile(TileMapFile, values) == 1) {
         SetTileMapFromValues(values);
         printf("tile map BMP loaded...\n");
+    } else if (StartUpMapsKept) {
+        SetTileMapFromValues(StartUpTileValues);
     }
     if (ReadMapFile(ReturnMapFile, values) == 1) {
         SetReturnMapFromValues(values);
         printf("return tile map BMP loaded...\n");
+    } else if (StartUpMapsKept) {
+        SetReturnMapFromValues(StartUpReturnValues);
     }
     TheAudio->PlaySound(Start);
 }
 
 int Tiles::CheckMazeMaps() {
-    Uint32 values[MazeSize][MazeSize];
-    if (ReadMapFile(TileMapFile, values) == -1) return -1;
-    if (ReadMapFile(ReturnMapFile, values) == -1) return -1;
+    Uint32 tileValues[MazeSize][MazeSize], returnValues[MazeSize][MazeSize];
+    if (ReadMapFile(TileMapFile, tileValues) == -1) return -1;
+    if (ReadMapFile(ReturnMapFile, returnValues) == -1) return -1;
+    std::memcpy(StartUpTileValues, tileValues, sizeof tileValues);
+    std::memcpy(StartUpReturnValues, returnValues, sizeof returnValues);
+    StartUpMapsKept = 1;
     return 1;
 }
 

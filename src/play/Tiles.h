@@ -88,6 +88,10 @@ public:
     Uint8 PelletBlinkCounter;
     Uint8 GhostsEaten;
     Uint8 DebugMode;
+    // Both maze maps as read at start-up, for a later load that fails.
+    Uint8 StartUpMapsKept;
+    Uint32 StartUpTileValues[MazeSize][MazeSize];
+    Uint32 StartUpReturnValues[MazeSize][MazeSize];
 
     // Pictures and maps.
     int LoadTileImages();

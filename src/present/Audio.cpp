@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "Game.h"
+#include "Platform.h"
 
 Audio* TheAudio = nullptr;
 void (*SoundPlayedHook)(Uint8 sound) = nullptr;
@@ -77,7 +78,12 @@ static void WriteFailureOnce(FILE* stream, char* lastLine, const char* format, .
 
 // Loads a track, reporting a failure; the handle is null then.
 static Mix_Music* LoadTrack(Uint8 track, char* lastFailure) {
-    Mix_Music* music = Mix_LoadMUS(MusicFiles[track]);
+    // Anything but a regular file (a pipe would hang the open) reads as missing.
+    Mix_Music* music = nullptr;
+    if (!IsRegularDataFile(MusicFiles[track]))
+        SDL_SetError("Couldn't open '%s'", MusicFiles[track]);
+    else
+        music = Mix_LoadMUS(MusicFiles[track]);
     if (!music)
         WriteFailureOnce(stderr, lastFailure, "Couldn't load %s: %s\n", "Music", SDL_GetError());
     else
@@ -112,13 +118,21 @@ void Audio::PlayMusic(Uint8 track) {
 }
 
 void Audio::KeepMusicPlaying(Uint8 screen) {
+    // Without a mixer no track can ever play: once its start has failed
+    // there is nothing to retry, and the file is not opened again each frame.
+    if (!MixerIsOpen() && CurrentTrack < MusicTrackCount && MusicPlayFailure[CurrentTrack][0])
+        return;
     if (Mix_PlayingMusic() != 1 && screen != ScreenId::ThankYouScreen) PlayMusic(CurrentTrack);
 }
 
 void Audio::LoadSounds() {
     for (int sound = 0; sound < SoundCount; sound++) {
         Sounds[sound] = nullptr;
-        SDL_RWops* file = SDL_RWFromFile(SoundFiles[sound], "rb");
+        SDL_RWops* file = nullptr;
+        if (!IsRegularDataFile(SoundFiles[sound]))
+            SDL_SetError("Couldn't open %s", SoundFiles[sound]);
+        else
+            file = SDL_RWFromFile(SoundFiles[sound], "rb");
         if (file) Sounds[sound] = Mix_LoadWAV_RW(file, 1);
         if (!Sounds[sound]) {
             fprintf(stderr, "Couldn't load %s: %s\n", "Sound", SDL_GetError());

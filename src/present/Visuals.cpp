@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Game.h"
+#include "Platform.h"
 #include "SDL_image.h"
 #include "SDL_rotozoom.h"
 
@@ -76,8 +77,12 @@ static bool EndsWithBmp(const char* path) {
 }
 
 SDL_Surface* LoadPictureForDisplay(const char* path) {
-    SDL_Surface* loaded = EndsWithBmp(path) ? SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1)
-                                            : IMG_Load(path);
+    // Anything but a regular file (a pipe would hang the open) reads as missing.
+    SDL_Surface* loaded = nullptr;
+    if (!IsRegularDataFile(path))
+        SDL_SetError("Couldn't open %s", path);
+    else
+        loaded = EndsWithBmp(path) ? SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1) : IMG_Load(path);
     SDL_Surface* converted = nullptr;
     if (loaded) {
         converted = SDL_DisplayFormat(loaded);
