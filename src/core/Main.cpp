@@ -83,6 +83,7 @@ int StartUp(const CommandLineOptions& options) {
     // parachute takes SDL down inside the signal handler and can hang there.
     // SDL still turns SIGTERM and SIGINT into a quit event that saves.
     const Uint32 systems = SDL_INIT_EVERYTHING | SDL_INIT_NOPARACHUTE;
+    IgnoreFileSizeSignal();
     if (SDL_Init(systems) == -1 && SDL_Init(systems & ~SDL_INIT_AUDIO) == -1) {
         fprintf(stderr, "Could not initialize SDL: %s.\n", SDL_GetError());
         return -1;

@@ -284,6 +284,8 @@ void RemoveStaleSaveFiles(const std::string& folder) {
     closedir(dir);
 }
 
+void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
+
 bool IsRegularDataFile(const char* path) {
     struct stat info;
     return path && stat(path, &info) == 0 && S_ISREG(info.st_mode);

@@ -66,6 +66,11 @@ private:
 // player.  Call it while holding the folder's lock.
 void RemoveStaleSaveFiles(const std::string& folder);
 
+// Over a file size limit a write then fails (EFBIG) instead of SIGXFSZ
+// ending the game; a failed write is handled where it happens.  Called once
+// at start-up.
+void IgnoreFileSizeSignal();
+
 // True when a data file (picture, font, sound, music, maze map, icon) is a
 // regular file once links are followed; anything else (missing, a folder, a
 // pipe or a device, which could hang the game when opened) counts as

@@ -1,8 +1,13 @@
 // The two saved files on disk: which folders are chosen (XDG variables set,
 // unset or empty; the shared games folder when it may be written), a first
 // run, saving that never loses the old file, and the shared folder's
-// refusal to follow a symbolic link.  Every test works in its own temporary
-// folder with HOME and the XDG variables pointing into it.
+// refusal to follow a symbolic or a hard link.  Several copies of the game
+// sharing one high-score file, files the player may not write, a file size
+// limit, stale temporary files and a sticky shared folder.  Every test works
+// in its own temporary folder with HOME and the XDG variables pointing into
+// it.
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +25,7 @@
 
 #include "Platform.h"
 #include "SavedFiles.h"
+#include "Screens.h"
 #include "TestWorld.h"
 
 namespace {
@@ -55,13 +61,15 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 // Root may write anywhere.  To see what a player sees, a test run as root
 // hands its temporary tree to the "nobody" user and takes that identity for
 // a while, keeping root as its saved identity to come back afterwards.
+// Without a tree, the files stay whose they are: another player's.
 class AsOrdinaryPlayer {
 public:
     explicit AsOrdinaryPlayer(const std::string& tree) {
         if (geteuid() != 0) return;
-        nftw(tree.c_str(), [](const char* path, const struct stat*, int, FTW*) {
-            return lchown(path, Nobody, Nobody);
-        }, 16, FTW_PHYS);
+        if (!tree.empty())
+            nftw(tree.c_str(), [](const char* path, const struct stat*, int, FTW*) {
+                return lchown(path, Nobody, Nobody);
+            }, 16, FTW_PHYS);
         Active = setresgid(Nobody, Nobody, 0) == 0 && setresuid(Nobody, Nobody, 0) == 0;
     }
     ~AsOrdinaryPlayer() {
@@ -69,10 +77,25 @@ public:
         if (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0) abort();
     }
     bool Active = false;
-
-private:
     static const uid_t Nobody = 65534;
 };
+
+// A finished game of the current mode ranked and named as the name entry does.
+void AddRow(const char* name, Uint32 score, Uint8 level = 3) {
+    TheTiles->Score = score;
+    TheTiles->Level = level;
+    InsertHighScore();
+    ASSERT_LT(TheGame->NewHighScoreRank, HighScoreRows) << name << " takes a row";
+    std::strcpy(TheGame->HighScoreNames[TheGame->GameMode][TheGame->NewHighScoreRank], name);
+}
+
+std::string CapturedError(void (*work)()) {
+    fflush(stderr);
+    testing::internal::CaptureStderr();
+    work();
+    fflush(stderr);
+    return testing::internal::GetCapturedStderr();
+}
 
 const char* const DefaultRows =
     "Zub+Ora\n10\n5000\nquorquorle\n9\n4000\nS.D.L.\n8\n3000\nYib\n7\n2000\nYou!\n6\n1000\n";
@@ -352,6 +375,267 @@ TEST_F(FilesOnDisk, OnlyRegularFilesAreRead) {
     ASSERT_EQ(unlink(settings.c_str()), 0);
     ASSERT_EQ(mkdir(settings.c_str(), 0755), 0);
     EXPECT_FALSE(ReadWholeFile(settings, false, text));
+}
+
+// Two copies of the game start from one file, each adds a row and each
+// saves at its exit: whichever exits last, both rows are in the file, and
+// the row that was there before as well.
+TEST_F(FilesOnDisk, TwoCopiesOnOneFileKeepEachOthersNewRows) {
+    for (int lastToSave = 0; lastToSave < 2; lastToSave++) {
+        TestWorld world;
+        FindFolders();
+        std::string scores = std::string(TheUserFolders->SharedDocumentsFolder) + "Munchor5.0.02.HishScores";
+        WriteFile(scores, std::string("Old\n4\n4200\n") + "\n\n\n\n\n\n\n\n\n\n\n\n" + DefaultRows);
+        Game* worldGame = TheGame;
+        UserFolders* worldFolders = TheUserFolders;
+        Game games[2];
+        UserFolders folders[2];
+        for (int copy = 0; copy < 2; copy++) {
+            TheGame = &games[copy];
+            TheUserFolders = &folders[copy];
+            LoadSettingsAndHighScores();
+            TheGame->GameMode = 0;
+        }
+        const char* names[2] = {"Ann", "Bob"};
+        const Uint32 points[2] = {4500, 100};
+        for (int turn = 0; turn < 2; turn++) {
+            int copy = turn == 0 ? 1 - lastToSave : lastToSave;
+            TheGame = &games[copy];
+            TheUserFolders = &folders[copy];
+            AddRow(names[copy], points[copy]);
+            SaveSettingsAndHighScores();
+        }
+        TheGame = worldGame;
+        TheUserFolders = worldFolders;
+        EXPECT_EQ(ReadFile(scores), std::string("Ann\n3\n4500\nOld\n4\n4200\nBob\n3\n100\n") +
+                                        "\n0\n0\n\n0\n0\n" + DefaultRows)
+            << (lastToSave ? "Bob" : "Ann") << " saved last";
+    }
+}
+
+// A run that added no row writes the file as it found it at exit: rows that
+// another copy saved meanwhile stay.
+TEST_F(FilesOnDisk, ARunThatAddedNothingKeepsAnotherCopysRows) {
+    TestWorld world;
+    FindFolders();
+    std::string scores = std::string(TheUserFolders->SharedDocumentsFolder) + "Munchor5.0.02.HishScores";
+    LoadSettingsAndHighScores();
+    const std::string other = "Eve\n9\n9999\nZub+Ora\n10\n5000\nquorquorle\n9\n4000\nS.D.L.\n8\n3000\n"
+                              "Yib\n7\n2000\n" + std::string(DefaultRows);
+    WriteFile(scores, other);  // saved by another copy while this one runs
+    SaveSettingsAndHighScores();
+    EXPECT_EQ(ReadFile(scores), other);
+}
+
+struct UnwritableCase {
+    const char* Name;
+    bool Settings;    // else the high-score file
+    mode_t Mode;
+    bool AddARow;
+    bool Reported;
+};
+
+const UnwritableCase UnwritableCases[] = {
+    {"read-only settings", true, 0444, false, false},
+    {"unreadable settings", true, 0000, false, false},
+    {"read-only high scores", false, 0444, false, false},
+    {"unreadable high scores", false, 0000, false, false},
+    {"read-only high scores that lose a new row", false, 0444, true, true},
+};
+
+// A file its owner made read-only or unreadable is one the player may not
+// write: it stays byte for byte, and only a lost new row is worth a line.
+TEST_F(FilesOnDisk, FilesThePlayerMayNotWriteAreKeptByteForByte) {
+    const std::string original = "3\n2\n0\n0\n7\n9\nnot quite a table\n";
+    for (const UnwritableCase& c : UnwritableCases) {
+        TestWorld world;
+        FindFolders();
+        std::string folder = c.Settings ? TheUserFolders->ApplicationDataFolder
+                                        : TheUserFolders->SharedDocumentsFolder;
+        std::string path = folder + (c.Settings ? "Munchor5.0.02.config" : "Munchor5.0.02.HishScores");
+        WriteFile(path, original);
+        ASSERT_EQ(chmod(path.c_str(), c.Mode), 0);
+        std::string errors;
+        {
+            AsOrdinaryPlayer player(Root);
+            LoadSettingsAndHighScores();
+            TheGame->GameMode = 0;
+            if (c.AddARow) AddRow("Ann", 99999);
+            errors = CapturedError(SaveSettingsAndHighScores);
+        }
+        ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+        EXPECT_EQ(ReadFile(path), original) << c.Name;
+        EXPECT_EQ(FilesIn(folder).size(), 1u) << c.Name << ": no temporary file";
+        if (c.Reported) {
+            EXPECT_EQ(errors.rfind("Could not save the high scores: " + path, 0), 0u) << errors;
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        } else {
+            EXPECT_EQ(errors, "") << c.Name;
+        }
+        std::string other = c.Settings ? std::string(TheUserFolders->SharedDocumentsFolder) + "Munchor5.0.02.HishScores"
+                                       : std::string(TheUserFolders->ApplicationDataFolder) + "Munchor5.0.02.config";
+        EXPECT_NE(ReadFile(other), "") << c.Name << ": the other file is written";
+        ASSERT_EQ(unlink(path.c_str()), 0);
+        ASSERT_EQ(unlink(other.c_str()), 0);
+    }
+}
+
+TEST_F(FilesOnDisk, SharedFolderRefusesAHardLinkedHighScoreFile) {
+    MakeSharedFolder();
+    TestWorld world;
+    FindFolders();
+    ASSERT_STREQ(TheUserFolders->SharedDocumentsFolder, SharedPath.c_str());
+    std::string privateFile = Root + "/someone-elses-secret";
+    WriteFile(privateFile, "Mallory\n1\n999999\n");
+    std::string scores = SharedPath + "Munchor5.0.02.HishScores";
+    if (link(privateFile.c_str(), scores.c_str()) != 0)
+        GTEST_SKIP() << "this system allows no hard link here: " << strerror(errno);
+
+    LoadSettingsAndHighScores();
+    EXPECT_STREQ(TheGame->HighScoreNames[0][0], "Zub+Ora") << "the linked file was not read";
+
+    SaveSettingsAndHighScores();
+    EXPECT_EQ(ReadFile(privateFile), "Mallory\n1\n999999\n") << "the linked file was not written";
+    struct stat info;
+    ASSERT_EQ(lstat(scores.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_nlink, 1u);
+    EXPECT_EQ(ReadFile(scores), std::string(DefaultRows) + DefaultRows);
+    ASSERT_EQ(stat(privateFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u);
+}
+
+// Saves with a file size limit of 4 bytes, SIGXFSZ at its default of ending
+// the process, and exits normally when the save returns.  The game's lines
+// go through a pipe, which knows no size limit, and are passed on once the
+// limit is lifted.
+void SaveUnderATinyFileSizeLimit() {
+    signal(SIGXFSZ, SIG_DFL);
+    int lines[2];
+    if (pipe(lines) != 0) exit(2);
+    int err = dup(2);
+    dup2(lines[1], 2);
+    rlimit before;
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit tiny = before;
+    tiny.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    SaveSettingsAndHighScores();
+    setrlimit(RLIMIT_FSIZE, &before);
+    fflush(stderr);
+    dup2(err, 2);
+    close(lines[1]);
+    char text[1024];
+    ssize_t got = read(lines[0], text, sizeof text - 1);
+    text[got > 0 ? got : 0] = 0;
+    fprintf(stderr, "%sthe game goes on\n", text);
+    exit(0);
+}
+
+// Over a file size limit the save fails like any other: the old files stay
+// whole, no temporary file is left, a line says so and the game goes on to
+// end normally (rather than being killed by SIGXFSZ).
+TEST_F(FilesOnDisk, FileSizeLimitFailsTheSaveAndTheGameEndsNormally) {
+    TestWorld world;
+    FindFolders();
+    std::string settingsFolder = TheUserFolders->ApplicationDataFolder;
+    std::string scoresFolder = TheUserFolders->SharedDocumentsFolder;
+    WriteFile(settingsFolder + "Munchor5.0.02.config", "0\n0\n0\n0\n0\n0\n");
+    WriteFile(scoresFolder + "Munchor5.0.02.HishScores", "Old\n1\n1\n");
+    TheGame->GameMode = 0;
+    AddRow("Ann", 99999);
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        SaveUnderATinyFileSizeLimit(),
+        testing::ExitedWithCode(0),
+        "Could not save the settings: .*File too large\n"
+        "Could not save the high scores: .*File too large\n"
+        "the game goes on");
+    EXPECT_EQ(ReadFile(settingsFolder + "Munchor5.0.02.config"), "0\n0\n0\n0\n0\n0\n");
+    EXPECT_EQ(ReadFile(scoresFolder + "Munchor5.0.02.HishScores"), "Old\n1\n1\n");
+    EXPECT_EQ(FilesIn(settingsFolder), std::vector<std::string>{"Munchor5.0.02.config"});
+    EXPECT_EQ(FilesIn(scoresFolder), std::vector<std::string>{"Munchor5.0.02.HishScores"});
+}
+
+// Temporary files that an interrupted save left behind go at the next save
+// in that folder; links and other players' files named like them stay.
+TEST_F(FilesOnDisk, StaleTemporaryFilesOfThePlayerAreRemoved) {
+    TestWorld world;
+    FindFolders();
+    std::string folder = TheUserFolders->ApplicationDataFolder;
+    std::string target = Root + "/not-the-games";
+    WriteFile(target, "keep\n");
+    WriteFile(folder + ".munchor-save-a1B2c3", "1\n");
+    ASSERT_EQ(symlink(target.c_str(), (folder + ".munchor-save-link").c_str()), 0);
+    WriteFile(folder + "munchor-save-notes", "mine\n");
+    std::vector<std::string> expected = {".munchor-save-link", "Munchor5.0.02.config", "munchor-save-notes"};
+    if (geteuid() == 0) {
+        WriteFile(folder + ".munchor-save-theirs", "2\n");
+        ASSERT_EQ(chown((folder + ".munchor-save-theirs").c_str(), AsOrdinaryPlayer::Nobody,
+                        AsOrdinaryPlayer::Nobody), 0);
+        expected.insert(expected.begin() + 1, ".munchor-save-theirs");
+    }
+    SaveSettingsAndHighScores();
+    std::vector<std::string> left = FilesIn(folder);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(ReadFile(target), "keep\n");
+}
+
+// A shared folder that everybody may write, with the sticky bit: a player
+// may not rename over another player's file there, so the file is rewritten
+// in place when the player may write it (here through its group), and a
+// save that cannot happen says so on one line.
+TEST_F(FilesOnDisk, StickySharedFolderRewritesAnotherPlayersFileInPlace) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a second player";
+    MakeSharedFolder();
+    ASSERT_EQ(chmod((Root + "/games").c_str(), 0755), 0);
+    ASSERT_EQ(chmod(Root.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(SharedPath.c_str(), 01777), 0);
+    std::string scores = SharedPath + "Munchor5.0.02.HishScores";
+    {
+        TestWorld world;
+        FindFolders();
+        ASSERT_STREQ(TheUserFolders->SharedDocumentsFolder, SharedPath.c_str());
+        LoadSettingsAndHighScores();
+        TheGame->GameMode = 0;
+        AddRow("Root", 4500);
+        SaveSettingsAndHighScores();
+    }
+    ASSERT_EQ(chown(scores.c_str(), 0, AsOrdinaryPlayer::Nobody), 0);  // the players' group
+    std::string afterRoot = ReadFile(scores);
+    ASSERT_EQ(afterRoot.rfind("Zub+Ora\n10\n5000\nRoot\n3\n4500\n", 0), 0u) << afterRoot;
+
+    for (mode_t mode : {mode_t(0664), mode_t(0644)}) {
+        ASSERT_EQ(chmod(scores.c_str(), mode), 0);
+        std::string before = ReadFile(scores);
+        std::string errors;
+        {
+            TestWorld world;
+            AsOrdinaryPlayer player("");
+            ASSERT_TRUE(player.Active);
+            FindFolders();
+            ASSERT_STREQ(TheUserFolders->SharedDocumentsFolder, SharedPath.c_str());
+            LoadSettingsAndHighScores();
+            TheGame->GameMode = 0;
+            AddRow("Nob", 3500);
+            errors = CapturedError(SaveSettingsAndHighScores);
+        }
+        struct stat info;
+        ASSERT_EQ(stat(scores.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, 0u) << "still root's file";
+        if (mode == 0664) {
+            EXPECT_EQ(errors, "");
+            EXPECT_EQ(ReadFile(scores).rfind("Zub+Ora\n10\n5000\nRoot\n3\n4500\nquorquorle\n9\n4000\n"
+                                             "Nob\n3\n3500\nS.D.L.\n8\n3000\n", 0), 0u)
+                << ReadFile(scores);
+        } else {
+            EXPECT_EQ(ReadFile(scores), before);
+            EXPECT_EQ(errors.rfind("Could not save the high scores: " + scores, 0), 0u) << errors;
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        }
+        EXPECT_EQ(FilesIn(SharedPath), std::vector<std::string>{"Munchor5.0.02.HishScores"});
+    }
 }
 
 }  // namespace
