@@ -226,4 +226,35 @@ TEST(PlaySprites, ANewTilesStartsAllZero) {
     t.UnloadTileImages();  // with nothing loaded: harmless
 }
 
+// Maps that go missing while the game runs: the next level is built from
+// the maps read at start-up, not from an empty maze that would count as
+// cleared in every frame.
+TEST_F(PlayMapsTest, MapsGoneDuringPlayAreTakenAsReadAtStartUp) {
+    Folder.WriteMaze(PlayMaze);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(TheTiles->CheckMazeMaps(), 1);
+    TheTiles->LoadMazeMaps();
+    testing::internal::GetCapturedStdout();
+    Tiles loaded = *TheTiles;
+    ASSERT_GT(loaded.PelletsLeft, 0);
+
+    // The level is eaten clear, then both files vanish.
+    std::memset(TheTiles->PelletMap, 0, MazeCells);
+    std::memset(TheTiles->WallMap, 0, MazeCells);
+    std::memset(TheTiles->ReturnMap, 0, MazeCells);
+    TheTiles->PelletsLeft = 0;
+    ASSERT_EQ(remove(TileMapFile), 0);
+    ASSERT_EQ(remove(ReturnMapFile), 0);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    TheTiles->LoadMazeMaps();
+    testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(memcmp(loaded.WallMap, TheTiles->WallMap, MazeCells), 0);
+    EXPECT_EQ(memcmp(loaded.PelletMap, TheTiles->PelletMap, MazeCells), 0);
+    EXPECT_EQ(memcmp(loaded.ReturnMap, TheTiles->ReturnMap, MazeCells), 0);
+    EXPECT_EQ(TheTiles->PelletsLeft, loaded.PelletsLeft);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << "one line for each map: " << err;
+}
+
 }  // namespace

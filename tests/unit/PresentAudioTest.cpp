@@ -269,6 +269,28 @@ TEST(AudioTest, WithoutAMixerTheGameRunsSilent) {
     EXPECT_EQ(CountLines(output.Out, "Mix_PlayChannel: "), SoundCount) << output.Out;
 }
 
+// Without a mixer no track can ever play, so a track's file is not opened
+// again in every frame: a change to the file shows no new load failure.
+TEST(AudioTest, WithoutAMixerAFailedTrackIsNotLoadedAgainEveryFrame) {
+    InEmptyFolder folder;
+    ASSERT_TRUE(folder.Ok);
+    TestWorld world(0);
+    CapturedOutput first;
+    TheAudio->LoadMusic();
+    for (int frame = 0; frame < 10; frame++) TheAudio->KeepMusicPlaying(ScreenId::TitleScreen);
+    first.Take();
+    EXPECT_EQ(CountLines(first.Out, "Mix_PlayMusic: "), 1) << first.Out;
+
+    ASSERT_EQ(mkdir("data", 0700), 0);
+    ASSERT_EQ(mkdir("data/music", 0700), 0);
+    std::ofstream(MusicFiles[TheAudio->CurrentTrack]) << "no track at all";
+    CapturedOutput later;
+    for (int frame = 0; frame < 10; frame++) TheAudio->KeepMusicPlaying(ScreenId::TitleScreen);
+    later.Take();
+    EXPECT_EQ(later.Out + later.Err, "") << "the file was opened again";
+    TheAudio->UnloadMusic();
+}
+
 TEST(AudioTest, ThousandsOfTrackRestartsLeaveMemoryFlat) {
     SKIP_MEMORY_CHECK_WHEN_SANITIZED();
     ASSERT_EQ(access(MusicFiles[TitleMusic], R_OK), 0) << MusicMissing;
