@@ -1,15 +1,22 @@
 """Drives the real munchor-vesper under the X server in DISPLAY.
 
 Each GameRun gets a fresh working folder (with its own data folder of links
-into the build's data, so a test can hide a file) and a fresh home, starts
-the program there, and offers keys, clicks, screenshots, the program's
-output, its exit code and the files it saved.
+into the build's data, so a test can hide a file or put a pipe in its place)
+and a fresh home, starts the program there, and offers keys, clicks,
+screenshots, the program's output, its exit code and the files it saved.
+
+The machine-wide high-score folder is compiled into the program.  Test builds
+point it into their own build tree (MUNCHOR_SHARED_FOLDER); a run asks for
+it with shared=True and otherwise makes sure that it does not exist, so that
+the scores go to the run's home.  The real /var/games folder is never
+touched.
 """
 import os
 import shutil
 import subprocess
 import tempfile
 import time
+import unittest
 
 from PIL import Image
 
@@ -19,16 +26,36 @@ CAPTION = "Munchor Vesper Version 5.0"
 SETTINGS_NAME = "Munchor5.0.02.config"
 SCORES_NAME = "Munchor5.0.02.HishScores"
 FRAME = 0.025  # seconds a frame at the "Normal" pace
+SHARED_FOLDER = os.environ.get("MUNCHOR_SHARED_FOLDER", "")
+MACHINE_SHARED_FOLDER = "/var/games/munchor-vesper"
+
+
+def shared_folder_is_private():
+    """True when the program under test keeps its shared high scores in a
+    folder of the build's own, which tests may create and remove."""
+    if not SHARED_FOLDER or os.path.normpath(SHARED_FOLDER) == MACHINE_SHARED_FOLDER:
+        return False
+    build = os.path.realpath(BUILD)
+    return os.path.realpath(SHARED_FOLDER).startswith(build + os.sep)
 HELD_KEYS = {"Up", "Down", "Left", "Right", "z", "x"}
 
 
 class GameRun:
-    def __init__(self, hide=(), environment=None, home=None, program=None):
+    def __init__(self, hide=(), environment=None, home=None, program=None, pipes=(), shared=False):
+        if shared and not shared_folder_is_private():
+            raise unittest.SkipTest("the program was built with the machine's shared folder")
+        self.shared = shared
         self.root = tempfile.mkdtemp(prefix="munchor-e2e-")
         self.work = os.path.join(self.root, "work")
         self.home = home or os.path.join(self.root, "home")
         os.makedirs(self.home, exist_ok=True)
-        self._link_data(set(hide))
+        self._link_data(set(hide) | set(pipes))
+        for path in pipes:
+            os.mkfifo(os.path.join(self.work, path))
+        if shared_folder_is_private():
+            shutil.rmtree(SHARED_FOLDER, ignore_errors=True)
+            if shared:
+                os.makedirs(SHARED_FOLDER, mode=0o775)
         self.env = dict(os.environ)
         self.env.update({
             "HOME": self.home,
@@ -63,6 +90,8 @@ class GameRun:
 
     @property
     def scores_file(self):
+        if self.shared:
+            return os.path.join(SHARED_FOLDER, SCORES_NAME)
         return os.path.join(self.home, ".local", "share", "munchor-vesper", SCORES_NAME)
 
     # -- running ------------------------------------------------------------
@@ -101,6 +130,8 @@ class GameRun:
             self.process.kill()
             self.process.wait()
         shutil.rmtree(self.root, ignore_errors=True)
+        if self.shared:
+            shutil.rmtree(SHARED_FOLDER, ignore_errors=True)
 
     def __enter__(self):
         return self
@@ -162,18 +193,32 @@ class GameRun:
         subprocess.run(["xdotool", "mouseup", str(button)], check=True)
         time.sleep(2 * FRAME)
 
-    def close_window(self):
-        """Ask the window to close, as a window manager's close box does."""
+    def close_window(self, timeout=10):
+        """Ask the window to close, as a window manager's close box does, and
+        wait for the window to go.  The round trip of sync() makes sure that
+        the server has taken the request before this connection closes."""
         from Xlib import X, display, protocol
         screen = display.Display()
-        window = screen.create_resource_object("window", int(self.window))
-        protocols = screen.intern_atom("WM_PROTOCOLS")
-        delete = screen.intern_atom("WM_DELETE_WINDOW")
-        event = protocol.event.ClientMessage(window=window, client_type=protocols,
-                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-        window.send_event(event, event_mask=X.NoEventMask)
-        screen.flush()
-        screen.close()
+        try:
+            window = screen.create_resource_object("window", int(self.window))
+            protocols = screen.intern_atom("WM_PROTOCOLS")
+            delete = screen.intern_atom("WM_DELETE_WINDOW")
+            event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                                 data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+            window.send_event(event, event_mask=X.NoEventMask)
+            screen.sync()
+        finally:
+            screen.close()
+        end = time.time() + timeout
+        while time.time() < end:
+            if self.process.poll() is not None or not self.window_exists():
+                return
+            time.sleep(0.05)
+        raise AssertionError("the window was still there %ss after the close request" % timeout)
+
+    def window_exists(self):
+        return subprocess.run(["xdotool", "getwindowname", self.window],
+                              capture_output=True).returncode == 0
 
     # -- looking ----------------------------------------------------------------
     def geometry(self):

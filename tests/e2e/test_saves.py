@@ -1,0 +1,112 @@
+"""The saved files against other programs and signals: a high-score row
+that another program writes while the game runs survives the game's exit,
+in the player's own folder and in the shared folder; SIGQUIT ends the game
+at once, every time, and saves nothing; SIGTERM is a normal quit that
+saves; a pipe in place of a data file reads as a missing file."""
+import os
+import signal
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import GameRun, shared_folder_is_private  # noqa: E402
+
+DEFAULT_ROWS = ["Zub+Ora", "10", "5000", "quorquorle", "9", "4000", "S.D.L.", "8", "3000",
+                "Yib", "7", "2000", "You!", "6", "1000"]
+
+
+def read_lines(path):
+    with open(path) as f:
+        return f.read().split("\n")
+
+
+class RowsOfOtherPrograms(unittest.TestCase):
+    def check_row_survives(self, shared):
+        with GameRun(shared=shared) as run:
+            run.start()
+            run.wait_for_output("EVERYTHING working...")
+            # Another copy of the game saves its new row meanwhile.
+            rows = ["Other", "12", "7777"] + DEFAULT_ROWS[:12] + DEFAULT_ROWS
+            os.makedirs(os.path.dirname(run.scores_file), exist_ok=True)
+            with open(run.scores_file, "w") as f:
+                f.write("\n".join(rows) + "\n")
+            written = os.stat(run.scores_file).st_ino
+            time.sleep(0.5)
+            run.key("Escape")
+            self.assertEqual(run.wait_exit(), 0)
+            self.assertNotEqual(os.stat(run.scores_file).st_ino, written, "the game saved the file anew")
+            self.assertEqual(read_lines(run.scores_file), rows + [""])
+            own = os.path.join(run.home, ".local", "share", "munchor-vesper", "Munchor5.0.02.HishScores")
+            self.assertEqual(os.path.exists(own), not shared)
+            self.assertEqual(run.stderr.count("Could not save"), 0, run.stderr)
+            self.assertEqual([n for n in os.listdir(os.path.dirname(run.scores_file))
+                              if n.startswith(".munchor-save-")], [])
+
+    def test_in_the_players_own_folder(self):
+        self.check_row_survives(shared=False)
+
+    @unittest.skipUnless(shared_folder_is_private(), "the program was built with the machine's shared folder")
+    def test_in_the_shared_folder(self):
+        self.check_row_survives(shared=True)
+
+
+class Signals(unittest.TestCase):
+    def test_quit_signal_ends_the_game_every_time(self):
+        for attempt in range(6):
+            with self.subTest(attempt=attempt), GameRun() as run:
+                run.start()
+                run.wait_for_output("EVERYTHING working...")
+                time.sleep(0.1 * attempt)  # at different moments of the frame loop
+                run.process.send_signal(signal.SIGQUIT)
+                started = time.time()
+                self.assertEqual(run.wait_exit(timeout=5), -signal.SIGQUIT)
+                self.assertLess(time.time() - started, 5)
+                self.assertFalse(os.path.exists(run.settings_file), "a killed run saves nothing")
+
+    def test_terminate_signal_is_a_quit_that_saves(self):
+        with GameRun() as run:
+            run.start()
+            run.wait_for_output("EVERYTHING working...")
+            time.sleep(0.3)
+            run.process.send_signal(signal.SIGTERM)
+            self.assertEqual(run.wait_exit(timeout=10), 0)
+            self.assertTrue(os.path.exists(run.settings_file))
+            self.assertTrue(os.path.exists(run.scores_file))
+
+
+class PipesInPlaceOfDataFiles(unittest.TestCase):
+    """A pipe where a font, picture or maze map should be ends start-up with
+    the same lines as a missing file, instead of hanging in the open."""
+
+    CASES = ["data/fonts/Game_Font.font", "data/visuals/Pizza.gif", "data/boards/Level1.bmp"]
+
+    def run_without(self, **files):
+        with GameRun(**files) as run:
+            run.start(wait_window=False)
+            code = run.wait_exit(timeout=20)
+            return code, run.stderr
+
+    def test_pipes_read_as_missing_files(self):
+        for path in self.CASES:
+            with self.subTest(path=path):
+                missing = self.run_without(hide=[path])
+                piped = self.run_without(pipes=[path])
+                self.assertEqual(piped, missing)
+
+
+    def test_a_pipe_for_the_icon_or_a_sound_leaves_the_game_running(self):
+        with GameRun(pipes=["data/visuals/icon.bmp", "data/sounds/Piece_Drop.wav",
+                            "data/music/Title_Music.ogg"]) as run:
+            run.start()
+            run.wait_for_output("EVERYTHING working...")
+            time.sleep(0.5)
+            run.key("Escape")
+            self.assertEqual(run.wait_exit(), 0)
+            self.assertIn("Couldn't load Sound: Couldn't open data/sounds/Piece_Drop.wav", run.stderr)
+            self.assertIn("Couldn't load Music: Couldn't open 'data/music/Title_Music.ogg'", run.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
