@@ -7,7 +7,10 @@ cd "$(dirname "$0")"
 bash scripts/setup.sh --tests
 jobs=$(nproc)
 
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The test builds keep their shared high-score folder inside their own tree
+# (tests create and remove it), never the machine's /var/games.
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DMUNCHOR_SHARED_FOLDER="$PWD/build-test/shared-games/" >/dev/null
 cmake --build build-test -j"$jobs"
 
 # A private X server at 24 bits for the tests that look at pixels.  It must
@@ -26,7 +29,8 @@ ctest --test-dir build-test --output-on-failure -j1 | tee "$summary"
 
 # The same logic, pixel and soak tests again with AddressSanitizer,
 # UndefinedBehaviorSanitizer and leak checking.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMUNCHOR_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMUNCHOR_SANITIZE=ON \
+    -DMUNCHOR_SHARED_FOLDER="$PWD/build-asan/shared-games/" >/dev/null
 cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"

@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --tests
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMUNCHOR_BENCH=ON -DMUNCHOR_TESTS=OFF >/dev/null
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMUNCHOR_BENCH=ON -DMUNCHOR_TESTS=OFF \
+    -DMUNCHOR_SHARED_FOLDER="$PWD/build-bench/shared-games/" >/dev/null
 cmake --build build-bench -j"$(nproc)"
 
 display_file=$(mktemp)

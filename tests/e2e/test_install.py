@@ -17,11 +17,13 @@ class Install(unittest.TestCase):
         prefix = tempfile.mkdtemp(prefix="munchor-prefix-")
         try:
             # The launcher knows its prefix from configure time: configure a
-            # copy of the build for this prefix, then install it.
+            # copy of the build for this prefix, then install it.  Its shared
+            # score folder is one that does not exist, never the machine's.
             build = os.path.join(prefix, "build")
             source = os.environ.get("MUNCHOR_SOURCE", os.path.join(os.path.dirname(__file__), "..", ".."))
             subprocess.run(["cmake", "-S", source, "-B", build, "-DMUNCHOR_TESTS=OFF",
-                            "-DCMAKE_BUILD_TYPE=Release", "-DCMAKE_INSTALL_PREFIX=" + prefix],
+                            "-DCMAKE_BUILD_TYPE=Release", "-DCMAKE_INSTALL_PREFIX=" + prefix,
+                            "-DMUNCHOR_SHARED_FOLDER=" + os.path.join(prefix, "no-shared-folder")],
                            check=True, capture_output=True)
             subprocess.run(["cmake", "--build", build, "-j2"], check=True, capture_output=True)
             subprocess.run(["cmake", "--install", build], check=True, capture_output=True)
