@@ -163,8 +163,10 @@ bool FindSettingsFolder(std::string& folder) {
 
 bool FindHighScoreFolder(std::string& folder) {
     struct stat info;
+    // The effective identity counts: a program installed set-group-id games
+    // writes there as the games group.
     if (SharedGamesFolder && stat(SharedGamesFolder, &info) == 0 && S_ISDIR(info.st_mode) &&
-        access(SharedGamesFolder, W_OK) == 0) {
+        faccessat(AT_FDCWD, SharedGamesFolder, W_OK, AT_EACCESS) == 0) {
         folder = SharedGamesFolder;
         return true;
     }

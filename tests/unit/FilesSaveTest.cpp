@@ -218,6 +218,25 @@ TEST_F(FilesOnDisk, SharedFolderThatCannotBeWrittenIsPassedOver) {
     EXPECT_EQ(folder, Root + "/home/.local/share/munchor-vesper/");
 }
 
+// Installed set-group-id games, the program may write in a folder of the
+// games group that the player as such may not.
+TEST_F(FilesOnDisk, SharedFolderCountsForTheProgramsEffectiveGroup) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to take another identity";
+    const gid_t GamesGroup = 60;
+    MakeSharedFolder();
+    ASSERT_EQ(chmod(Root.c_str(), 0755), 0);
+    ASSERT_EQ(chown(SharedPath.c_str(), 0, GamesGroup), 0);
+    ASSERT_EQ(chmod(SharedPath.c_str(), 02775), 0);
+    std::string folder;
+    bool found = false;
+    if (setresgid(AsOrdinaryPlayer::Nobody, GamesGroup, 0) == 0 &&
+        setresuid(AsOrdinaryPlayer::Nobody, AsOrdinaryPlayer::Nobody, 0) == 0)
+        found = FindHighScoreFolder(folder);
+    if (setresuid(0, 0, 0) != 0 || setresgid(0, 0, 0) != 0) abort();
+    EXPECT_TRUE(found);
+    EXPECT_EQ(folder, SharedPath);
+}
+
 TEST_F(FilesOnDisk, NoFolderAtAllWritesTheMessagesAndNothingElse) {
     std::string notAFolder = Root + "/plain-file";
     WriteFile(notAFolder, "x");
