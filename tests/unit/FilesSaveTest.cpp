@@ -446,6 +446,25 @@ TEST_F(FilesOnDisk, ARunThatAddedNothingKeepsAnotherCopysRows) {
     EXPECT_EQ(ReadFile(scores), other);
 }
 
+// A copy of the game that hangs while it holds the folder's lock keeps the
+// others waiting only a short while: their saves go on without the lock.
+TEST_F(FilesOnDisk, ALockHeldElsewhereDoesNotStopTheSave) {
+    TestWorld world;
+    FindFolders();
+    std::string folder = TheUserFolders->SharedDocumentsFolder;
+    LoadSettingsAndHighScores();
+    TheGame->GameMode = 0;
+    AddRow("Ann", 99999);
+    FolderLock stuck(folder, true);
+    ASSERT_TRUE(stuck.Held());
+    {
+        FolderLock second(folder, false);
+        EXPECT_FALSE(second.Held()) << "the lock keeps another reader out";
+    }
+    SaveSettingsAndHighScores();
+    EXPECT_EQ(ReadFile(folder + "Munchor5.0.02.HishScores").rfind("Ann\n3\n99999\n", 0), 0u);
+}
+
 struct UnwritableCase {
     const char* Name;
     bool Settings;    // else the high-score file
