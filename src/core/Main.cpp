@@ -209,6 +209,7 @@ int ShutDown() {
     TTF_CloseFont(TheVisuals->Fonts[0]);
     TTF_CloseFont(TheVisuals->Fonts[1]);
     TTF_Quit();
+    TheVisuals->CloseWindow();
     SDL_Quit();
 
     delete TheVisuals;

@@ -64,6 +64,8 @@ public:
     int OpenWindow();
     // F11: between the window and the full-screen view, keeping the frame.
     void ToggleFullScreen();
+    // Frees a frame of its own before SDL goes down (the window is SDL's).
+    void CloseWindow();
     // Shows the finished frame: the one way every frame reaches the window.
     void PresentFrame();
 

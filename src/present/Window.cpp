@@ -270,6 +270,12 @@ void Visuals::ToggleFullScreen() {
         TheGame->QuitGame = 1;
 }
 
+void Visuals::CloseWindow() {
+    if (Window && Screen != Window) SDL_FreeSurface(Screen);
+    Screen = nullptr;
+    Window = nullptr;
+}
+
 void Visuals::PresentFrame() {
     if (!Screen) return;
     if (!Window || Window == Screen) {
