@@ -23,7 +23,7 @@ HELD_KEYS = {"Up", "Down", "Left", "Right", "z", "x"}
 
 
 class GameRun:
-    def __init__(self, hide=(), environment=None, home=None, program=None):
+    def __init__(self, hide=(), environment=None, home=None, program=None, arguments=()):
         self.root = tempfile.mkdtemp(prefix="munchor-e2e-")
         self.work = os.path.join(self.root, "work")
         self.home = home or os.path.join(self.root, "home")
@@ -40,6 +40,7 @@ class GameRun:
         if environment:
             self.env.update(environment)
         self.program = program or PROGRAM
+        self.arguments = list(arguments)
         self.process = None
         self.window = None
         self.out_path = os.path.join(self.root, "stdout.txt")
@@ -68,7 +69,7 @@ class GameRun:
     # -- running ------------------------------------------------------------
     def start(self, wait_window=True):
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
-            self.process = subprocess.Popen([self.program], cwd=self.work, env=self.env,
+            self.process = subprocess.Popen([self.program] + self.arguments, cwd=self.work, env=self.env,
                                             stdin=subprocess.DEVNULL, stdout=out, stderr=err)
         if wait_window:
             self.window = self.wait_window()
