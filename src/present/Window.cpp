@@ -9,26 +9,59 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Game.h"
 #include "Visuals.h"
 
 namespace {
-// Fixed-point weights of the smooth enlargement: 256 is the whole pixel.
-const int BlendShift = 8;
+// Fixed-point weights of the smooth enlargement: 128 is the whole pixel.
+// Seven bits keep a channel difference times a weight within 16 bits, so
+// four pixels are mixed at once in the vector unit.
+const int BlendShift = 7;
 const Uint32 BlendWhole = 1u << BlendShift;
 const Uint32 RedBlueMask = 0x00FF00FF;
 
-// Mixes two 32-bit pixels channel by channel; weight is b's share of 256.
+// Mixes two 32-bit pixels channel by channel; weight is b's share of 128.
 // Two channels at a time: each sits in its own 16 bits, with room for the
-// product.
+// product.  Gives exactly what the vector mix below gives.
 inline Uint32 Blend(Uint32 a, Uint32 b, Uint32 weight) {
     Uint32 keep = BlendWhole - weight;
     Uint32 even = (((a & RedBlueMask) * keep + (b & RedBlueMask) * weight) >> BlendShift) &
                   RedBlueMask;
-    Uint32 odd = (((a >> 8) & RedBlueMask) * keep + ((b >> 8) & RedBlueMask) * weight) &
-                 (RedBlueMask << 8);
+    Uint32 odd = ((((a >> 8) & RedBlueMask) * keep + ((b >> 8) & RedBlueMask) * weight)
+                  << (8 - BlendShift)) & (RedBlueMask << 8);
     return even | odd;
+}
+
+// Mixes two runs of pixels into a third: with laneWeights, pixel x takes
+// laneWeights[4 x] (repeated for its four bytes); without, all take weight.
+void BlendRun(const Uint32* a, const Uint32* b, Uint32* to, int count, const Uint16* laneWeights,
+              Uint16 weight) {
+    int x = 0;
+#if defined(__SSE2__)
+    // a + (b - a) * weight / 128 on 16-bit lanes, four pixels at a time.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i same = _mm_set1_epi16(short(weight));
+    auto Mix = [&](__m128i pa, __m128i pb, __m128i w) {
+        return _mm_add_epi16(pa, _mm_srai_epi16(_mm_mullo_epi16(_mm_sub_epi16(pb, pa), w), BlendShift));
+    };
+    for (; x + 4 <= count; x += 4) {
+        __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        __m128i wLow = same, wHigh = same;
+        if (laneWeights) {
+            wLow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(laneWeights + 4 * x));
+            wHigh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(laneWeights + 4 * x + 8));
+        }
+        __m128i low = Mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero), wLow);
+        __m128i high = Mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero), wHigh);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < count; x++) to[x] = Blend(a[x], b[x], laneWeights ? laneWeights[4 * x] : weight);
 }
 
 // Where a window pixel of a smooth enlargement samples the frame: the two
@@ -59,6 +92,13 @@ Uint8* PixelRow(SDL_Surface* surface, int y) {
     return static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
 }
 
+// One frame row widened into a window row, each pixel Ratio times.
+template <int Ratio>
+void WidenRow(const Uint32* from, Uint32* to, int count) {
+    for (int x = 0; x < count; x++)
+        for (int r = 0; r < Ratio; r++) to[x * Ratio + r] = from[x];
+}
+
 // Each frame pixel becomes a ratio x ratio block: one window row is built
 // from the frame row, and copied to the rows below it.
 void EnlargeByWholeNumber(SDL_Surface* frame, SDL_Surface* window, const FrameView& view) {
@@ -68,16 +108,21 @@ void EnlargeByWholeNumber(SDL_Surface* frame, SDL_Surface* window, const FrameVi
     for (int y = 0; y < frame->h; y++) {
         const Uint8* source = PixelRow(frame, y);
         Uint8* first = PixelRow(window, view.Y + y * ratio) + view.X * bytes;
-        if (bytes == 4) {
-            const Uint32* from = reinterpret_cast<const Uint32*>(source);
-            Uint32* to = reinterpret_cast<Uint32*>(first);
-            for (int x = 0; x < frame->w; x++)
-                for (int r = 0; r < ratio; r++) *to++ = from[x];
+        const Uint32* from = reinterpret_cast<const Uint32*>(source);
+        Uint32* to = reinterpret_cast<Uint32*>(first);
+        if (bytes == 4 && ratio == 1) {
+            std::memcpy(to, from, rowBytes);
+        } else if (bytes == 4 && ratio == 2) {
+            WidenRow<2>(from, to, frame->w);
+        } else if (bytes == 4 && ratio == 3) {
+            WidenRow<3>(from, to, frame->w);
+        } else if (bytes == 4 && ratio == 4) {
+            WidenRow<4>(from, to, frame->w);
         } else {
-            Uint8* to = first;
+            Uint8* into = first;
             for (int x = 0; x < frame->w; x++)
-                for (int r = 0; r < ratio; r++, to += bytes)
-                    std::memcpy(to, source + x * bytes, bytes);
+                for (int r = 0; r < ratio; r++, into += bytes)
+                    std::memcpy(into, source + x * bytes, bytes);
         }
         for (int r = 1; r < ratio; r++)
             std::memcpy(PixelRow(window, view.Y + y * ratio + r) + view.X * bytes, first, rowBytes);
@@ -90,17 +135,21 @@ void EnlargeByWholeNumber(SDL_Surface* frame, SDL_Surface* window, const FrameVi
 void EnlargeSmoothly(SDL_Surface* frame, SDL_Surface* window, const FrameView& view) {
     const std::vector<Sample> across = SamplesAcross(view.Side, frame->w);
     const std::vector<Sample> down = SamplesAcross(view.Side, frame->h);
+    std::vector<Uint16> laneWeights(size_t(view.Side) * 4);
+    for (int x = 0; x < view.Side; x++)
+        for (int lane = 0; lane < 4; lane++) laneWeights[4 * x + lane] = Uint16(across[x].Weight);
+    std::vector<Uint32> left(view.Side), right(view.Side);
     std::vector<Uint32> stretched[2] = {std::vector<Uint32>(view.Side),
                                         std::vector<Uint32>(view.Side)};
     int stretchedRow[2] = {-1, -1};
     auto Stretch = [&](int slot, int row) {
         if (stretchedRow[slot] == row) return;
         const Uint32* from = reinterpret_cast<const Uint32*>(PixelRow(frame, row));
-        Uint32* to = stretched[slot].data();
         for (int x = 0; x < view.Side; x++) {
-            const Sample& s = across[x];
-            to[x] = Blend(from[s.First], from[s.Second], s.Weight);
+            left[x] = from[across[x].First];
+            right[x] = from[across[x].Second];
         }
+        BlendRun(left.data(), right.data(), stretched[slot].data(), view.Side, laneWeights.data(), 0);
         stretchedRow[slot] = row;
     };
     for (int y = 0; y < view.Side; y++) {
@@ -113,12 +162,11 @@ void EnlargeSmoothly(SDL_Surface* frame, SDL_Surface* window, const FrameView& v
         Stretch(0, s.First);
         Stretch(1, s.Second);
         Uint32* to = reinterpret_cast<Uint32*>(PixelRow(window, view.Y + y)) + view.X;
-        const Uint32* upper = stretched[0].data();
-        const Uint32* lower = stretched[1].data();
         if (s.Weight == 0)
-            std::memcpy(to, upper, size_t(view.Side) * sizeof(Uint32));
+            std::memcpy(to, stretched[0].data(), size_t(view.Side) * sizeof(Uint32));
         else
-            for (int x = 0; x < view.Side; x++) to[x] = Blend(upper[x], lower[x], s.Weight);
+            BlendRun(stretched[0].data(), stretched[1].data(), to, view.Side, nullptr,
+                     Uint16(s.Weight));
     }
 }
 
