@@ -257,6 +257,25 @@ TEST_P(SmoothEnlargement, QuartersKeepTheirColoursAndTheBordersStay) {
     }
 }
 
+TEST_P(SmoothEnlargement, MixesNeverLeaveTheRangeOfTheirNeighbours) {
+    // A checkerboard of two greys: a smooth picture of it holds nothing
+    // darker or lighter than the greys, and mixes of both throughout.
+    const Uint32 dark = 0x646464, light = 0xC8C8C8;
+    for (int y = 0; y < ScreenHeight; y++)
+        for (int x = 0; x < ScreenWidth; x++) SetRaw(Frame, x, y, (x + y) % 2 ? light : dark);
+    EnlargeFrame(Frame, Window, View);
+    int mixed = 0;
+    for (int y = View.Y; y < View.Y + View.Side; y += 3)
+        for (int x = View.X; x < View.X + View.Side; x++) {
+            Colour c = Unpack(Raw(Window, x, y));
+            ASSERT_TRUE(c.R >= 0x64 && c.R <= 0xC8 && c.R == c.G && c.G == c.B)
+                << "window (" << x << ", " << y << ") is " << int(c.R) << ", " << int(c.G) << ", "
+                << int(c.B);
+            if (c.R > 0x64 + 8 && c.R < 0xC8 - 8) mixed++;
+        }
+    EXPECT_GT(mixed, View.Side * View.Side / 3 / 4);
+}
+
 TEST_P(SmoothEnlargement, OneBrightPixelShowsWhereItIs) {
     SDL_FillRect(Frame, nullptr, 0);
     SetRaw(Frame, 100, 500, 0xFFFFFF);
