@@ -7,6 +7,7 @@
 #include "Window.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 #if defined(__SSE2__)
@@ -39,9 +40,10 @@ inline Uint32 Blend(Uint32 a, Uint32 b, Uint32 weight) {
 // Mixes two runs of pixels into a third: with laneWeights, pixel x takes
 // laneWeights[4 x] (repeated for its four bytes); without, all take weight.
 void BlendRun(const Uint32* a, const Uint32* b, Uint32* to, int count, const Uint16* laneWeights,
-              Uint16 weight) {
+              Uint16 weight, bool toWindow = false) {
     int x = 0;
 #if defined(__SSE2__)
+    const bool stream = toWindow && reinterpret_cast<uintptr_t>(to) % 16 == 0;
     // a + (b - a) * weight / 128 on 16-bit lanes, four pixels at a time.
     const __m128i zero = _mm_setzero_si128();
     const __m128i same = _mm_set1_epi16(short(weight));
@@ -58,8 +60,14 @@ void BlendRun(const Uint32* a, const Uint32* b, Uint32* to, int count, const Uin
         }
         __m128i low = Mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero), wLow);
         __m128i high = Mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero), wHigh);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(low, high));
+        __m128i mixed = _mm_packus_epi16(low, high);
+        // Into the window straight to memory, like the sharp enlargement.
+        if (stream)
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + x), mixed);
+        else
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), mixed);
     }
+    if (stream) _mm_sfence();
 #endif
     for (; x < count; x++) to[x] = Blend(a[x], b[x], laneWeights ? laneWeights[4 * x] : weight);
 }
@@ -99,12 +107,41 @@ void WidenRow(const Uint32* from, Uint32* to, int count) {
         for (int r = 0; r < Ratio; r++) to[x * Ratio + r] = from[x];
 }
 
+#if defined(__SSE2__)
+// Scale 2 of 32-bit pixels, the common case: four frame pixels become two
+// rows of eight, written straight to memory (the window is not read again
+// by the game, so it need not pass through the cache).
+bool EnlargeTwiceStreaming(SDL_Surface* frame, SDL_Surface* window, const FrameView& view) {
+    Uint8* origin = PixelRow(window, view.Y) + view.X * 4;
+    if (frame->w % 4 != 0 || (reinterpret_cast<uintptr_t>(origin) | window->pitch) % 16 != 0)
+        return false;
+    for (int y = 0; y < frame->h; y++) {
+        const __m128i* from = reinterpret_cast<const __m128i*>(PixelRow(frame, y));
+        __m128i* upper = reinterpret_cast<__m128i*>(origin + 2 * y * window->pitch);
+        __m128i* lower = reinterpret_cast<__m128i*>(origin + (2 * y + 1) * window->pitch);
+        for (int x = 0; x < frame->w / 4; x++) {
+            __m128i four = _mm_loadu_si128(from + x);
+            __m128i left = _mm_unpacklo_epi32(four, four), right = _mm_unpackhi_epi32(four, four);
+            _mm_stream_si128(upper + 2 * x, left);
+            _mm_stream_si128(upper + 2 * x + 1, right);
+            _mm_stream_si128(lower + 2 * x, left);
+            _mm_stream_si128(lower + 2 * x + 1, right);
+        }
+    }
+    _mm_sfence();
+    return true;
+}
+#endif
+
 // Each frame pixel becomes a ratio x ratio block: one window row is built
 // from the frame row, and copied to the rows below it.
 void EnlargeByWholeNumber(SDL_Surface* frame, SDL_Surface* window, const FrameView& view) {
     const int ratio = view.Side / frame->w;
     const int bytes = frame->format->BytesPerPixel;
     const size_t rowBytes = size_t(view.Side) * bytes;
+#if defined(__SSE2__)
+    if (bytes == 4 && ratio == 2 && EnlargeTwiceStreaming(frame, window, view)) return;
+#endif
     for (int y = 0; y < frame->h; y++) {
         const Uint8* source = PixelRow(frame, y);
         Uint8* first = PixelRow(window, view.Y + y * ratio) + view.X * bytes;
@@ -162,11 +199,8 @@ void EnlargeSmoothly(SDL_Surface* frame, SDL_Surface* window, const FrameView& v
         Stretch(0, s.First);
         Stretch(1, s.Second);
         Uint32* to = reinterpret_cast<Uint32*>(PixelRow(window, view.Y + y)) + view.X;
-        if (s.Weight == 0)
-            std::memcpy(to, stretched[0].data(), size_t(view.Side) * sizeof(Uint32));
-        else
-            BlendRun(stretched[0].data(), stretched[1].data(), to, view.Side, nullptr,
-                     Uint16(s.Weight));
+        BlendRun(stretched[0].data(), stretched[1].data(), to, view.Side, nullptr,
+                 Uint16(s.Weight), true);
     }
 }
 

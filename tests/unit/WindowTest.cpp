@@ -191,7 +191,7 @@ TEST_P(SharpEnlargement, EachFramePixelBecomesABlockAndTheBordersStay) {
 INSTANTIATE_TEST_SUITE_P(
     ScalesAndPixelSizes, SharpEnlargement,
     ::testing::Values(SharpCase{32, 640, 640}, SharpCase{32, 1280, 1280}, SharpCase{32, 1920, 1920},
-                      SharpCase{32, 2560, 2560}, SharpCase{32, 1600, 1280},
+                      SharpCase{32, 2560, 2560}, SharpCase{32, 1600, 1280}, SharpCase{32, 1281, 1280},
                       SharpCase{24, 1280, 1280}, SharpCase{16, 1920, 1920},
                       SharpCase{8, 1280, 1280}, SharpCase{8, 1280, 1920}));
 
