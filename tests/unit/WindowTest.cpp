@@ -292,13 +292,15 @@ TEST_P(SmoothEnlargement, OneBrightPixelShowsWhereItIs) {
     ASSERT_GT(best, 128u);
     int frameX = -1, frameY = -1;
     ASSERT_TRUE(WindowPointToFrame(View, bestX, bestY, frameX, frameY));
-    EXPECT_EQ(100, frameX);
-    EXPECT_EQ(500, frameY);
+    // Two window pixels may share the brightest mix, one on either side.
+    EXPECT_NEAR(100, frameX, 1);
+    EXPECT_NEAR(500, frameY, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, SmoothEnlargement,
                          ::testing::Values(std::make_pair(2560, 1440), std::make_pair(1920, 1080),
-                                           std::make_pair(2560, 1600)));
+                                           std::make_pair(2560, 1600),
+                                           std::make_pair(1925, 1083)));
 
 TEST(Enlargement, RefusesWhatDoesNotFit) {
     SDL_Surface* frame = MakeSurface(ScreenWidth, ScreenHeight, 32);
