@@ -97,6 +97,13 @@ class LargerWindow(unittest.TestCase):
         cls.server.kill()
         cls.server.wait()
 
+    def assertWindowSize(self, run, size, timeout=10):
+        """The window reaches this size (a new video mode takes a moment)."""
+        end = time.time() + timeout
+        while run.geometry()[2:] != tuple(size) and time.time() < end:
+            time.sleep(0.1)
+        self.assertEqual(run.geometry()[2:], tuple(size))
+
     def window_file(self, run):
         return os.path.join(os.path.dirname(run.settings_file), WINDOW_NAME)
 
@@ -108,7 +115,7 @@ class LargerWindow(unittest.TestCase):
         with GameRun() as run:
             run.start()
             run.to_title()
-            self.assertEqual(run.geometry()[2:], (640, 640))
+            self.assertWindowSize(run, (640, 640))
             picture = run.screenshot("window-scale-1")
             self.quit(run)
             return picture
@@ -118,7 +125,7 @@ class LargerWindow(unittest.TestCase):
         with GameRun(arguments=["--scale", "2"]) as run:
             run.start()
             run.to_title()
-            self.assertEqual(run.geometry()[2:], (1280, 1280))
+            self.assertWindowSize(run, (1280, 1280))
             enlarged = run.screenshot("window-scale-2")
             wanted = plain.resize((1280, 1280), Image.NEAREST)
             self.assertLess(differing_fraction(enlarged, wanted), 0.001)
@@ -148,7 +155,7 @@ class LargerWindow(unittest.TestCase):
             windowed = run.screenshot()
             run.key("F11")
             time.sleep(0.5)
-            self.assertEqual(run.geometry()[2:], DESKTOP)
+            self.assertWindowSize(run, DESKTOP)
             full = whole_desktop(run, "window-full-screen")
             # The frame is 1600 pixels high, centred: black borders of 480.
             for x, y in [(0, 0), (left - 1, 800), (left + side, 800), (2559, 1599)]:
@@ -169,7 +176,7 @@ class LargerWindow(unittest.TestCase):
 
             run.key("F11")
             time.sleep(0.5)
-            self.assertEqual(run.geometry()[2:], (640, 640))
+            self.assertWindowSize(run, (640, 640))
             self.assertTrue(options_showing(run.screenshot("window-back-from-full-screen"), 1))
             run.key("F11")
             time.sleep(0.5)
@@ -182,7 +189,7 @@ class LargerWindow(unittest.TestCase):
                 again.start()
                 again.wait_for_output("EVERYTHING working...")
                 time.sleep(0.5)
-                self.assertEqual(again.geometry()[2:], DESKTOP)
+                self.assertWindowSize(again, DESKTOP)
                 self.quit(again)
 
             # The command line wins for its run.
@@ -190,7 +197,7 @@ class LargerWindow(unittest.TestCase):
                 windowed_run.start()
                 windowed_run.wait_for_output("EVERYTHING working...")
                 time.sleep(0.5)
-                self.assertEqual(windowed_run.geometry()[2:], (640, 640))
+                self.assertWindowSize(windowed_run, (640, 640))
                 self.quit(windowed_run)
 
     def test_a_scale_too_large_is_lowered_with_one_line(self):
@@ -198,7 +205,7 @@ class LargerWindow(unittest.TestCase):
             run.start()
             run.wait_for_output("EVERYTHING working...")
             time.sleep(0.3)
-            self.assertEqual(run.geometry()[2:], (1280, 1280))
+            self.assertWindowSize(run, (1280, 1280))
             lines = [line for line in run.stdout.splitlines() if "scale" in line.lower()]
             self.assertEqual(lines, ["Scale 4 does not fit the 2560x1600 desktop: using scale 2."])
             self.quit(run)
