@@ -34,8 +34,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan --output-on-failure -j1 -L "unit|display|soak" | tee -a "$summary"
 
 # The readers of the settings file, the high-score file, the window file and
-# the maze maps
-# under libFuzzer, about 20 seconds each.
+# the maze maps under libFuzzer, about 20 seconds each.
 bash fuzz/run.sh 20
 fuzzers=$(ls fuzz/*_fuzz.cpp | wc -l)
 
