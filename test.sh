@@ -37,8 +37,8 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressi
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-asan --output-on-failure -j1 -L "unit|display|soak" | tee -a "$summary"
 
-# The readers of the settings file, the high-score file and the maze maps
-# under libFuzzer, about 20 seconds each.
+# The readers of the settings file, the high-score file, the window file and
+# the maze maps under libFuzzer, about 20 seconds each.
 bash fuzz/run.sh 20
 fuzzers=$(ls fuzz/*_fuzz.cpp | wc -l)
 

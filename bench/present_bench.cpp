@@ -1,6 +1,8 @@
 // Figures for the presentation layer: an outlined and a plain line of text,
-// a whole fade, and loading everything start-up loads (pictures, button
-// pictures, fonts, sounds and music).  Runs on SDL's dummy video and audio
+// a whole fade, loading everything start-up loads (pictures, button
+// pictures, fonts, sounds and music), and presenting one frame in the
+// window at scale 1, at scale 2 and in the full-screen view of a
+// 2560 x 1440 desktop.  Runs on SDL's dummy video and audio
 // drivers unless the environment names others; run from the build folder.
 #include <benchmark/benchmark.h>
 
@@ -108,5 +110,40 @@ void BM_LoadEverything(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadEverything)->Unit(benchmark::kMillisecond);
+
+// Presenting one finished frame: 0 at scale 1, 1 at scale 2, 2 in the
+// full-screen view of a 2560 x 1440 desktop (the X server must be that
+// large for the full-screen case; bench/run.sh starts one so).
+void BM_PresentFrame(benchmark::State& state) {
+    UseDummyDrivers();
+    TestWorld world(WithVideo);
+    if (!world.Ok()) {
+        state.SkipWithError(world.Error.c_str());
+        return;
+    }
+    Visuals& visuals = *TheVisuals;
+    visuals.Window = visuals.Screen;  // as start-up leaves a window of scale 1
+    visuals.DesktopWidth = 2560;
+    visuals.DesktopHeight = 1440;
+    visuals.WindowScale = state.range(0) == 1 ? 2 : 1;
+    visuals.FullScreen = state.range(0) == 2 ? 1 : 0;
+    if (visuals.OpenWindow() != 0) {
+        state.SkipWithError("the window could not be opened");
+        return;
+    }
+    // A frame with some of everything: a gradient under a grid of colours.
+    SDL_Surface* frame = visuals.Screen;
+    for (int y = 0; y < ScreenHeight; y += 8)
+        for (int x = 0; x < ScreenWidth; x += 8) {
+            SDL_Rect cell = {Sint16(x), Sint16(y), 8, 8};
+            SDL_FillRect(frame, &cell, SDL_MapRGB(frame->format, Uint8(x), Uint8(y), Uint8(x ^ y)));
+        }
+    for (auto _ : state) visuals.PresentFrame();
+    visuals.WindowScale = 1;
+    visuals.FullScreen = 0;
+    visuals.OpenWindow();
+    visuals.Window = nullptr;
+}
+BENCHMARK(BM_PresentFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,7 +10,7 @@ const char* const Usage =
     "A maze-chase arcade game: eat the pellets, dodge eight ghosts, then eat them.\n"
     "\n"
     "  --scale N      show the 640x640 game N times larger (N from 1 to 4)\n"
-    "  --fullscreen   fill the desktop with the game (F11 toggles it in play)\n"
+    "  --fullscreen   fill the desktop with the game (F11 toggles it)\n"
     "  --window       start in a window, whatever was remembered\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"

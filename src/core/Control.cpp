@@ -3,6 +3,8 @@
 // last event taken, which stays in Game::Event until a newer one replaces it.
 #include "Control.h"
 #include "Game.h"
+#include "Visuals.h"
+#include "Window.h"
 
 Control* TheControl = nullptr;
 
@@ -96,6 +98,29 @@ void Merge(int into, int first, int last) {
     }
 }
 
+// A mouse event's position in frame coordinates; one on the borders is
+// dropped like the click it was.
+void PointerEventToFrame(SDL_Event& event) {
+    Uint16* x = nullptr;
+    Uint16* y = nullptr;
+    if (event.type == SDL_MOUSEMOTION) {
+        x = &event.motion.x;
+        y = &event.motion.y;
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        x = &event.button.x;
+        y = &event.button.y;
+    } else {
+        return;
+    }
+    int frameX = *x, frameY = *y;
+    if (!PointerToFrame(frameX, frameY)) {
+        event.type = SDL_NOEVENT;
+        return;
+    }
+    *x = Uint16(frameX);
+    *y = Uint16(frameY);
+}
+
 }  // namespace
 
 void GetAllUserInput() {
@@ -113,9 +138,16 @@ void GetAllUserInput() {
     }
 
     Uint8* keys = InputFrom->GetKeyState(nullptr);
-    InputFrom->PollEvent(&TheGame->Event);
+    bool fresh = InputFrom->PollEvent(&TheGame->Event) != 0;
 
-    const SDL_Event& event = TheGame->Event;
+    SDL_Event& event = TheGame->Event;
+    // F11 switches the view at any screen and is no input of any screen.
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) {
+        if (fresh && TheVisuals) TheVisuals->ToggleFullScreen();
+        event.type = SDL_NOEVENT;
+    }
+    // The last event stays for later frames: it is mapped once, when new.
+    if (fresh) PointerEventToFrame(event);
     if (event.type == SDL_KEYDOWN) {
         SDLKey key = event.key.keysym.sym;
         if (key == SDLK_ESCAPE)
@@ -133,9 +165,13 @@ void GetAllUserInput() {
 
     int x = 0, y = 0;
     Uint8 buttons = InputFrom->GetMouseState(&x, &y);
-    c.MouseX = x;
-    c.MouseY = y;
+    // On the black borders around an enlarged frame the pointer is nowhere:
+    // no button lies there and a click does nothing.
+    bool inFrame = PointerToFrame(x, y);
+    c.MouseX = inFrame ? x : -1;
+    c.MouseY = inFrame ? y : -1;
     Actions(MouseDevice, (buttons & SDL_BUTTON_LMASK) != 0, (buttons & SDL_BUTTON_RMASK) != 0);
+    if (!inFrame) c.ActionOne[MouseDevice] = c.ActionTwo[MouseDevice] = 0;
 
     int sticks = 0;
     if (c.JoystickOne) {

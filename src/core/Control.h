@@ -42,6 +42,8 @@ public:
     Uint8 LeftHeld[InputDeviceCount];
     Uint8 RightHeld[InputDeviceCount];
     Uint16 InputDelay;
+    // The pointer in the 640 x 640 frame's coordinates, whatever the
+    // window's size; -1 on the black borders around an enlarged frame.
     Sint32 MouseX;
     Sint32 MouseY;
     SDL_Joystick* JoystickOne;

@@ -18,6 +18,7 @@
 #include "Tiles.h"
 #include "UserFolders.h"
 #include "Visuals.h"
+#include "WindowFile.h"
 
 namespace {
 const FrameClock SdlClock = {SDL_GetTicks, SDL_Delay};
@@ -74,7 +75,6 @@ ScreenHandler HandlerForScreen(Uint8 screen) {
 }
 
 int StartUp(const CommandLineOptions& options) {
-    (void)options;  // the window options are not used yet
     // Some SDL builds (the SDL2-based compatibility layer among them) refuse
     // to start at all when the sound driver cannot start; the game then
     // starts without sound and the mixer reports it, as on a machine
@@ -102,13 +102,17 @@ int StartUp(const CommandLineOptions& options) {
     SDL_WM_SetIcon(SDL_LoadBMP_RW(OpenDataFile(IconFile), 1), nullptr);
     SDL_putenv(const_cast<char*>("SDL_VIDEO_CENTERED=center"));
 
-    TheVisuals->Screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, 0, 0);
-    if (!TheVisuals->Screen) {
-        fprintf(stderr, "Couldn't set 640x640 video mode: %s\n", SDL_GetError());
-        return -1;
+    // The remembered window, unless the command line says otherwise; a
+    // full-screen view that cannot be had leaves a window.
+    LoadWindowChoice();
+    if (options.WindowScale != 0) TheVisuals->WindowScale = options.WindowScale;
+    if (options.FullScreen != -1) TheVisuals->FullScreen = options.FullScreen;
+    if (TheVisuals->OpenWindow() == -1) {
+        if (!TheVisuals->FullScreen) return -1;
+        TheVisuals->FullScreen = 0;
+        if (TheVisuals->OpenWindow() == -1) return -1;
     }
     printf("SDL SetVideoMode initialized...\n");
-    SDL_SetClipRect(TheVisuals->Screen, nullptr);
 
     if (TTF_Init() == -1) {
         fprintf(stderr, "TTF_Init: %s\n", SDL_GetError());
@@ -202,11 +206,12 @@ void RunFrame() {
         TheVisuals->DrawTextOntoScreenBuffer(1, TheVisuals->TextBuffer, 255, 255, 255, 5, 605,
                                              JustifyRight);
     }
-    SDL_Flip(TheVisuals->Screen);
+    TheVisuals->PresentFrame();
 }
 
 int ShutDown() {
     SaveSettingsAndHighScores();
+    SaveWindowChoice();
     TheTiles->UnloadTileImages();
     if (SDL_JoystickOpened(0)) SDL_JoystickClose(TheControl->JoystickOne);
     if (SDL_JoystickOpened(1)) SDL_JoystickClose(TheControl->JoystickTwo);
@@ -219,6 +224,7 @@ int ShutDown() {
     TTF_CloseFont(TheVisuals->Fonts[0]);
     TTF_CloseFont(TheVisuals->Fonts[1]);
     TTF_Quit();
+    TheVisuals->CloseWindow();
     SDL_Quit();
 
     delete TheVisuals;

@@ -46,14 +46,14 @@ void GameOverScreen() {
         t.DrawPlayfield(0);
         int slot = DeathSequenceSlot(v.DeathCountdown, t.PlayerDirection);
         if (slot >= 0) t.DrawTileSprite(Uint8(slot), PlayerScreenX, PlayerScreenY);
-        if (v.Screen) SDL_Flip(v.Screen);
+        v.PresentFrame();
     }
 
     if (v.DeathCountdown <= DeathResumeCountdown) {
         if (t.ResumeAfterDeath()) return;
         t.DrawPlayfield(0);
         v.DrawTextOntoScreenBuffer(1, "GAME OVER", 255, 255, 255, 0, GameOverTextY, JustifyCentre);
-        if (v.Screen) SDL_Flip(v.Screen);
+        v.PresentFrame();
     }
 
     if (v.DeathCountdown == 0) TheGame->ScreenToDisplay = ScreenId::StaffScreen;

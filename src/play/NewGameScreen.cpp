@@ -70,7 +70,7 @@ void DrawPage() {
     DrawText("Press [Z] or [X] to START!", 230, 230, 230, 0, 450, JustifyCentre);
     DrawText(Rule, 255, 255, 255, 0, 480, JustifyCentre);
 
-    if (v.Screen) SDL_Flip(v.Screen);
+    v.PresentFrame();
     game.ScreenIsDrawn = 1;
 }
 }  // namespace

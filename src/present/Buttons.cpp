@@ -72,7 +72,7 @@ static void BlitOpaque(SDL_Surface* picture, const ButtonSlot& slot) {
     if (!picture || !screen) return;
     SDL_Rect place = {slot.X, slot.Y, 0, 0};
     SDL_BlitSurface(picture, nullptr, screen, &place);
-    SDL_Flip(screen);
+    TheVisuals->PresentFrame();
 }
 
 void Buttons::CreateButton(Uint8 button, Uint8 selection, Sint16 x, Sint16 y, Uint8 alpha,

@@ -175,7 +175,7 @@ static void ShowFadeStep(SDL_Surface* snapshot, Uint8 alpha) {
     SDL_Surface* screen = TheVisuals->Screen;
     SDL_BlitSurface(snapshot, nullptr, screen, nullptr);
     TheVisuals->CoverScreenWithFadeTiles(alpha);
-    SDL_Flip(screen);
+    TheVisuals->PresentFrame();
 }
 
 void Visuals::FadeScreenIn() {

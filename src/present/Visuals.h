@@ -51,6 +51,24 @@ public:
     char TextBuffer[64];
     Uint16 DeathCountdown;
 
+    // The window the frame is shown in (Window.cpp).  At scale 1 in a window
+    // it is Screen itself; otherwise Screen is a 640 x 640 frame of its own
+    // that PresentFrame enlarges into the window.
+    SDL_Surface* Window = nullptr;
+    int WindowScale = 1;   // the windowed size, 1 to 4 times the frame
+    int FullScreen = 0;    // 1: the view fills the desktop
+    int DesktopWidth = 0;  // the desktop's size before the first window; 0 unknown
+    int DesktopHeight = 0;
+
+    // Opens the window for WindowScale and FullScreen; -1 after a failure line.
+    int OpenWindow();
+    // F11: between the window and the full-screen view, keeping the frame.
+    void ToggleFullScreen();
+    // Frees a frame of its own before SDL goes down (the window is SDL's).
+    void CloseWindow();
+    // Shows the finished frame: the one way every frame reaches the window.
+    void PresentFrame();
+
     int LoadImagesIntoMemory();
     void UnloadImagesFromMemory();
     void ClearScreenBufferWithColor(Uint8 red, Uint8 green, Uint8 blue);

@@ -74,7 +74,7 @@ void DrawHighScores() {
         DrawButtonMarks(FootButtonY);
     }
     DrawPageFoot(BackButton, BackSelection);
-    SDL_Flip(visuals.Screen);
+    visuals.PresentFrame();
     game.ScreenIsDrawn = 1;
 }
 
@@ -88,7 +88,7 @@ void DrawNameInput() {
     DrawButtonMarks(FootButtonY);
     // The done button wears the Exit pictures.
     DrawPageFoot(ExitButton, BackSelection);
-    SDL_Flip(TheVisuals->Screen);
+    TheVisuals->PresentFrame();
     game.ScreenIsDrawn = 1;
 }
 }  // namespace

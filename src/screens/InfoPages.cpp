@@ -40,7 +40,7 @@ void DrawPage(const InfoBook& book) {
                                          FirstSlotY + SlotSpacing * slot, line.Justification);
     }
     DrawPageFoot(BackButton, BackSelection);
-    SDL_Flip(visuals.Screen);
+    visuals.PresentFrame();
     game.ScreenIsDrawn = 1;
 }
 
@@ -102,7 +102,7 @@ void StaffScreen() {
     DrawStaffRoll(true);
     for (Sint32& y : game.StaffLineY) y -= StaffScrollStep;
     DrawStaffRoll(false);
-    SDL_Flip(TheVisuals->Screen);
+    TheVisuals->PresentFrame();
 
     // The end marker stands above -60 only before the first scroll, so the
     // roll ends in this very frame and the game is ranked once.

@@ -108,7 +108,7 @@ void DrawOptions() {
 
     DrawPageFoot(BackButton, OptionsBackLine);
     DrawMarks(game.MenuSelection);
-    SDL_Flip(visuals.Screen);
+    visuals.PresentFrame();
     game.ScreenIsDrawn = 1;
 }
 }  // namespace

@@ -57,7 +57,7 @@ void DrawTitle() {
         DrawButtonMarks(FirstButtonY + ButtonSpacing * game.MenuSelection);
 
     DrawPlacedTexts(TitleFooter, TitleFooterCount);
-    SDL_Flip(visuals.Screen);
+    visuals.PresentFrame();
     game.ScreenIsDrawn = 1;
 }
 }  // namespace

@@ -41,7 +41,8 @@ HELD_KEYS = {"Up", "Down", "Left", "Right", "z", "x"}
 
 
 class GameRun:
-    def __init__(self, hide=(), environment=None, home=None, program=None, pipes=(), shared=False):
+    def __init__(self, hide=(), environment=None, home=None, program=None, pipes=(), shared=False,
+                 arguments=()):
         if shared and not shared_folder_is_private():
             raise unittest.SkipTest("the program was built with the machine's shared folder")
         self.shared = shared
@@ -67,6 +68,7 @@ class GameRun:
         if environment:
             self.env.update(environment)
         self.program = program or PROGRAM
+        self.arguments = list(arguments)
         self.process = None
         self.window = None
         self.out_path = os.path.join(self.root, "stdout.txt")
@@ -97,7 +99,7 @@ class GameRun:
     # -- running ------------------------------------------------------------
     def start(self, wait_window=True):
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
-            self.process = subprocess.Popen([self.program], cwd=self.work, env=self.env,
+            self.process = subprocess.Popen([self.program] + self.arguments, cwd=self.work, env=self.env,
                                             stdin=subprocess.DEVNULL, stdout=out, stderr=err)
         if wait_window:
             self.window = self.wait_window()

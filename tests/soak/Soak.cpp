@@ -20,10 +20,11 @@ void NoDelay(Uint32) {}
 const FrameClock Flat = {Ticks, NoDelay};
 
 // Keys the monkey may press: no Escape, so only the Exit button quits, and
-// that is undone below so the soak runs on.
+// that is undone below so the soak runs on.  F11 switches the view back and
+// forth at whatever screen is showing.
 const SDLKey MonkeyKeys[] = {
     SDLK_UP, SDLK_UP, SDLK_DOWN, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_z, SDLK_z, SDLK_x,
-    SDLK_SPACE, SDLK_RETURN, SDLK_p, SDLK_a, SDLK_BACKSPACE, SDLK_KP_PLUS,
+    SDLK_SPACE, SDLK_RETURN, SDLK_p, SDLK_a, SDLK_BACKSPACE, SDLK_KP_PLUS, SDLK_F11,
 };
 
 }  // namespace

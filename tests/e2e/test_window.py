@@ -1,0 +1,215 @@
+"""The larger window and the full-screen view, end to end on a desktop of
+2560 x 1600 (an Xvfb of the test's own): --scale 2 shows the frame enlarged
+and the mouse still lands on the buttons, F11 switches to the full-screen
+view and back, border clicks do nothing, and the choice comes back at the
+next start."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from PIL import Image, ImageChops
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import GameRun  # noqa: E402
+
+DESKTOP = (2560, 1600)
+WINDOW_NAME = "Munchor5.0.02.window"
+# The title menu's OPTIONS button, in frame coordinates: the second button,
+# 50 pixels below the first at 230, centred.
+OPTIONS_BUTTON = (320, 295)
+
+
+def start_desktop():
+    """An Xvfb of 2560 x 1600 at 24 bits; returns its process and display."""
+    with tempfile.TemporaryFile() as number:
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(number.fileno()), "-screen", "0",
+             "%dx%dx24" % DESKTOP, "-nolisten", "tcp", "-noreset"],
+            pass_fds=(number.fileno(),), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        end = time.time() + 20
+        while time.time() < end:
+            number.seek(0)
+            text = number.read().decode().strip()
+            if text:
+                return server, ":" + text
+            time.sleep(0.1)
+    server.kill()
+    raise AssertionError("Xvfb did not start")
+
+
+def differing_fraction(a, b):
+    """The share of pixels of two same-sized pictures that differ."""
+    diff = ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v > 24 else 0)
+    return diff.histogram()[255] / float(a.size[0] * a.size[1])
+
+
+def is_black(pixel):
+    return max(pixel) <= 8
+
+
+def options_showing(image, scale):
+    """The options screen draws a yellow "<=" at the left end of its Game
+    Mode line (frame x 0 to 30, y 65 to 85); the title has none there."""
+    return any(min(r, g) > 200 and b < 80
+               for x in range(0, 30 * scale, scale) for y in range(65 * scale, 85 * scale, scale)
+               for r, g, b in [image.getpixel((x, y))])
+
+
+def click_on_desktop(x, y):
+    """A left click at a place of the desktop (the full-screen view covers
+    it whole, wherever the game's ordinary window was)."""
+    subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+    time.sleep(0.05)
+    subprocess.run(["xdotool", "mousedown", "1"], check=True)
+    time.sleep(0.1)
+    subprocess.run(["xdotool", "mouseup", "1"], check=True)
+    time.sleep(0.05)
+
+
+def whole_desktop(run, save_as=None):
+    """The whole desktop (the full-screen view has a window of its own)."""
+    path = os.path.join(run.root, "desktop.png")
+    subprocess.run(["import", "-window", "root", path], check=True, capture_output=True)
+    image = Image.open(path).convert("RGB")
+    folder = os.environ.get("MUNCHOR_SHOTS")
+    if save_as and folder:
+        os.makedirs(folder, exist_ok=True)
+        image.save(os.path.join(folder, save_as + ".png"))
+    return image
+
+
+class LargerWindow(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server, display = start_desktop()
+        cls.saved_display = os.environ.get("DISPLAY")
+        os.environ["DISPLAY"] = display
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.saved_display is None:
+            os.environ.pop("DISPLAY", None)
+        else:
+            os.environ["DISPLAY"] = cls.saved_display
+        cls.server.kill()
+        cls.server.wait()
+
+    def assertWindowSize(self, run, size, timeout=10):
+        """The window reaches this size (a new video mode takes a moment)."""
+        end = time.time() + timeout
+        while run.geometry()[2:] != tuple(size) and time.time() < end:
+            time.sleep(0.1)
+        self.assertEqual(run.geometry()[2:], tuple(size))
+
+    def window_file(self, run):
+        return os.path.join(os.path.dirname(run.settings_file), WINDOW_NAME)
+
+    def quit(self, run):
+        run.key("Escape")
+        self.assertEqual(run.wait_exit(), 0)
+
+    def title_at_scale_one(self):
+        with GameRun() as run:
+            run.start()
+            run.to_title()
+            self.assertWindowSize(run, (640, 640))
+            picture = run.screenshot("window-scale-1")
+            self.quit(run)
+            return picture
+
+    def test_scale_two_shows_the_frame_enlarged_and_clicks_land(self):
+        plain = self.title_at_scale_one()
+        with GameRun(arguments=["--scale", "2"]) as run:
+            run.start()
+            run.to_title()
+            self.assertWindowSize(run, (1280, 1280))
+            enlarged = run.screenshot("window-scale-2")
+            wanted = plain.resize((1280, 1280), Image.NEAREST)
+            self.assertLess(differing_fraction(enlarged, wanted), 0.001)
+            # Sharp pixels: each 2 x 2 block is one colour.
+            for x, y in [(640, 500), (300, 900), (1000, 202), (2, 1278)]:
+                x, y = x // 2 * 2, y // 2 * 2
+                block = {enlarged.getpixel((x + dx, y + dy)) for dx in (0, 1) for dy in (0, 1)}
+                self.assertEqual(len(block), 1, (x, y, block))
+
+            run.click(OPTIONS_BUTTON[0] * 2, OPTIONS_BUTTON[1] * 2)
+            time.sleep(1.0)
+            self.assertFalse(options_showing(enlarged, 2))
+            self.assertTrue(options_showing(run.screenshot("window-scale-2-options"), 2),
+                            "the click at OPTIONS' enlarged place opens the options screen")
+            self.quit(run)
+            with open(self.window_file(run)) as f:
+                self.assertEqual(f.read(), "2\n0\n")
+            with open(run.settings_file) as f:
+                self.assertEqual(len(f.read().splitlines()), 6)
+
+    def test_f11_goes_full_screen_and_back_and_is_remembered(self):
+        side = DESKTOP[1]
+        left = (DESKTOP[0] - side) // 2
+        with GameRun() as run:
+            run.start()
+            run.to_title()
+            windowed = run.screenshot()
+            run.key("F11")
+            time.sleep(0.5)
+            self.assertWindowSize(run, DESKTOP)
+            full = whole_desktop(run, "window-full-screen")
+            # The frame is 1600 pixels high, centred: black borders of 480.
+            for x, y in [(0, 0), (left - 1, 800), (left + side, 800), (2559, 1599)]:
+                self.assertTrue(is_black(full.getpixel((x, y))), (x, y))
+            shrunk = full.crop((left, 0, left + side, side)).resize((640, 640), Image.BILINEAR)
+            self.assertLess(differing_fraction(shrunk, windowed), 0.05)
+
+            # A click on the border is outside the frame: still the title.
+            click_on_desktop(200, OPTIONS_BUTTON[1] * side // 640)
+            time.sleep(0.8)
+            self.assertLess(differing_fraction(whole_desktop(run), full), 0.01)
+            # A click at the OPTIONS button's place in the view opens the options.
+            click_on_desktop(left + OPTIONS_BUTTON[0] * side // 640, OPTIONS_BUTTON[1] * side // 640)
+            time.sleep(1.0)
+            options = whole_desktop(run, "window-full-screen-options")
+            self.assertTrue(options_showing(options.crop((left, 0, left + side, side))
+                                            .resize((640, 640), Image.BILINEAR), 1))
+
+            run.key("F11")
+            time.sleep(0.5)
+            self.assertWindowSize(run, (640, 640))
+            self.assertTrue(options_showing(run.screenshot("window-back-from-full-screen"), 1))
+            run.key("F11")
+            time.sleep(0.5)
+            self.quit(run)
+            with open(self.window_file(run)) as f:
+                self.assertEqual(f.read(), "1\n1\n")
+            home = run.home
+
+            with GameRun(home=home) as again:
+                again.start()
+                again.wait_for_output("EVERYTHING working...")
+                time.sleep(0.5)
+                self.assertWindowSize(again, DESKTOP)
+                self.quit(again)
+
+            # The command line wins for its run.
+            with GameRun(home=home, arguments=["--window"]) as windowed_run:
+                windowed_run.start()
+                windowed_run.wait_for_output("EVERYTHING working...")
+                time.sleep(0.5)
+                self.assertWindowSize(windowed_run, (640, 640))
+                self.quit(windowed_run)
+
+    def test_a_scale_too_large_is_lowered_with_one_line(self):
+        with GameRun(arguments=["--scale", "4"]) as run:
+            run.start()
+            run.wait_for_output("EVERYTHING working...")
+            time.sleep(0.3)
+            self.assertWindowSize(run, (1280, 1280))
+            lines = [line for line in run.stdout.splitlines() if "scale" in line.lower()]
+            self.assertEqual(lines, ["Scale 4 does not fit the 2560x1600 desktop: using scale 2."])
+            self.quit(run)
+
+
+if __name__ == "__main__":
+    unittest.main()
