@@ -1,5 +1,6 @@
 // Platform: the game's only conversation with the operating system about
-// folders and files — where the settings and the high scores live (the XDG
+// folders and files — where the installed data lives, where the settings
+// and the high scores live (the XDG
 // folders of the player, or the machine's shared games folder), and reading
 // and replacing the two files safely.
 #include "Platform.h"
@@ -14,8 +15,16 @@
 
 const char* SharedGamesFolder = "/var/games/munchor-vesper/";
 
+// The installed data folder as seen from the program's own folder, e.g.
+// "../share/games/munchor-vesper" for /usr/games/munchor-vesper.
+#ifndef MUNCHOR_DATA_FROM_PROGRAM
+#define MUNCHOR_DATA_FROM_PROGRAM "../share/munchor-vesper"
+#endif
+
 namespace {
 const char* const GameFolderName = "munchor-vesper/";
+const char* const DataFromProgram = MUNCHOR_DATA_FROM_PROGRAM;
+const char* const DataFolderName = "/data";
 const mode_t FolderMode = 0755;
 const mode_t SharedFileMode = 0664;   // the games group may replace it too
 const mode_t PrivateFileMode = 0644;
@@ -141,4 +150,19 @@ bool WriteWholeFile(const std::string& path, const std::string& text, bool share
         close(folderFd);
     }
     return true;
+}
+
+bool EnterInstalledDataFolder() {
+    char program[4096];
+    ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length <= 0) return true;
+    program[length] = '\0';
+    std::string folder(program);
+    size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) return true;
+    folder = folder.substr(0, slash + 1) + DataFromProgram;
+    struct stat info;
+    std::string data = folder + DataFolderName;
+    if (stat(data.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return true;
+    return chdir(folder.c_str()) == 0;
 }

@@ -1,6 +1,6 @@
 // Platform: the only place that talks to the operating system about
-// folders and files — where the saved files live, and reading and writing
-// them safely.
+// folders and files — where the installed data and the saved files live,
+// and reading and writing them safely.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -32,3 +32,10 @@ bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text)
 // same folder, flush it to disk, rename it over the old one.  The rename
 // replaces a symbolic link rather than writing through it.
 bool WriteWholeFile(const std::string& path, const std::string& text, bool shared);
+
+// An installed game keeps its data/ folder in a fixed place relative to its
+// program (set when the game is configured).  When that folder is there,
+// the working folder becomes the one holding it, so that the game starts
+// from any folder; otherwise (a build tree, the tests) the working folder
+// stays as it is.  Returns false only when changing folder failed.
+bool EnterInstalledDataFolder();
