@@ -132,12 +132,11 @@ class DebianPackage(unittest.TestCase):
                      DATA + "/boards/Level1.bmp", DATA + "/visuals/Pizza.gif",
                      DATA + "/music/Title_Music.ogg"]:
             with self.subTest(path=path):
-                self.assertIn(path, self.listed)
-                self.assertTrue(os.path.isfile(path))
+                self.assertTrue(path in self.listed and os.path.isfile(path), "not installed")
         for size in ICON_SIZES:
             path = "/usr/share/icons/hicolor/%dx%d/apps/munchor-vesper.png" % (size, size)
             with self.subTest(icon=size):
-                self.assertIn(path, self.listed)
+                self.assertTrue(path in self.listed, "not installed")
                 with Image.open(path) as icon:
                     self.assertEqual(icon.size, (size, size))
         for name, font_package in FONTS.items():
@@ -155,7 +154,7 @@ class DebianPackage(unittest.TestCase):
     def test_shared_score_folder_belongs_to_the_group_games(self):
         info = os.stat(SHARED)
         self.assertTrue(stat.S_ISDIR(info.st_mode))
-        self.assertEqual(stat.S_IMODE(info.st_mode), 0o2775)
+        self.assertEqual(oct(stat.S_IMODE(info.st_mode)), oct(0o2775))
         self.assertEqual(info.st_uid, 0)
         self.assertEqual(info.st_gid, grp.getgrnam("games").gr_gid)
 
@@ -221,7 +220,7 @@ class DebianPackage(unittest.TestCase):
         left = [path for path in self.listed if os.path.lexists(path) and
                 (not os.path.isdir(path) or "munchor-vesper" in path)]
         self.assertEqual(left, [])
-        self.assertFalse(os.path.lexists(SHARED))
+        self.assertFalse(os.path.lexists(SHARED), "purge leaves the shared scores")
 
 
 class LastTestLast(unittest.TestLoader):
