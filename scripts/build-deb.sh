@@ -19,7 +19,7 @@ git ls-files -z --cached --others --exclude-standard |
 cd "$source_copy"
 export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-parallel=2}"
 dpkg-buildpackage -b -us -uc >"$out/build.log" 2>&1 || {
-  tail -n 40 "$out/build.log"
+  tail -n 40 "$out/build.log" >&2
   echo "build-deb: dpkg-buildpackage failed; the whole log is in $out/build.log" >&2
   exit 1
 }
