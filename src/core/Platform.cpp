@@ -1,8 +1,7 @@
 // Platform: the game's only conversation with the operating system about
 // folders and files — where the installed data lives, where the settings
-// and the high scores live (the XDG
-// folders of the player, or the machine's shared games folder), and reading
-// and replacing the two files safely.
+// and the high scores live (the XDG folders of the player, or the machine's
+// shared games folder), and reading and replacing the two files safely.
 #include "Platform.h"
 
 #include <cerrno>
