@@ -11,7 +11,9 @@ left it) and again at the end, whatever happened.
 """
 import grp
 import os
+import pwd
 import shutil
+import signal
 import stat
 import subprocess
 import sys
@@ -198,6 +200,62 @@ class DebianPackage(unittest.TestCase):
             scores = os.stat(os.path.join(SHARED, SCORES_NAME))
             self.assertEqual(scores.st_gid, os.stat(SHARED).st_gid)
             self.assertEqual(stat.S_IMODE(scores.st_mode), 0o664)
+
+    def test_players_of_the_group_games_share_the_table_others_keep_their_own(self):
+        """The same unprivileged player once with the group games among
+        their groups and once without: the first table lands in the shared
+        folder, for the group, the second in the player's own folder."""
+        player = pwd.getpwnam("nobody")
+        games = grp.getgrnam("games").gr_gid
+        for groups, shared in (([games], True), ([], False)):
+            with self.subTest(groups=groups), tempfile.TemporaryDirectory() as root:
+                home, work = os.path.join(root, "home"), os.path.join(root, "work")
+                os.makedirs(home)
+                os.makedirs(work)
+                os.chown(home, player.pw_uid, player.pw_gid)
+                os.chmod(root, 0o755)
+                in_shared = os.path.join(SHARED, SCORES_NAME)
+                if os.path.exists(in_shared):
+                    os.remove(in_shared)    # each player starts from no table at all
+                code, output = self.run_until_ready_then_stop(player, groups, home, work)
+                self.assertEqual(code, 0, output)
+                own = os.path.join(home, ".local", "share", "munchor-vesper", SCORES_NAME)
+                self.assertEqual(os.path.isfile(own), not shared)
+                self.assertEqual(os.path.isfile(in_shared), shared)
+                if shared:
+                    info = os.stat(in_shared)
+                    self.assertEqual((info.st_uid, info.st_gid), (player.pw_uid, games))
+                    self.assertEqual(stat.S_IMODE(info.st_mode), 0o664)
+
+    @staticmethod
+    def run_until_ready_then_stop(player, groups, home, work):
+        """Starts the installed game as the player on SDL's dummy drivers,
+        waits until it is ready, then asks it to stop as a window manager
+        would; returns its exit code and output."""
+        def become_player():
+            os.setgroups(groups)
+            os.setgid(player.pw_gid)
+            os.setuid(player.pw_uid)
+        environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home,
+                       "SDL_VIDEODRIVER": "dummy", "SDL_AUDIODRIVER": "dummy"}
+        with tempfile.TemporaryFile() as output:
+            game = subprocess.Popen([PROGRAM], cwd=work, env=environment, stdin=subprocess.DEVNULL,
+                                    stdout=output, stderr=subprocess.STDOUT, preexec_fn=become_player)
+            try:
+                end = time.time() + 20
+                while time.time() < end and game.poll() is None:
+                    output.seek(0)
+                    if b"EVERYTHING working..." in output.read():
+                        break
+                    time.sleep(0.1)
+                game.send_signal(signal.SIGTERM)
+                code = game.wait(20)
+            finally:
+                if game.poll() is None:
+                    game.kill()
+                    game.wait()
+            output.seek(0)
+            return code, output.read().decode("latin-1")
 
     def test_remove_keeps_the_scores_and_purge_leaves_nothing(self):
         scores = os.path.join(SHARED, SCORES_NAME)
