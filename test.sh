@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Install what is missing, build, and run the whole test suite: logic tests,
 # pixel and end-to-end tests under a private Xvfb, the data tools' tests,
-# and the same suite again in a sanitizer build.
+# the same suite again in a sanitizer build, and the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh --tests
@@ -41,6 +41,17 @@ ctest --test-dir build-asan --output-on-failure -j1 -L "unit|display|soak" | tee
 # the maze maps under libFuzzer, about 20 seconds each.
 bash fuzz/run.sh 20
 fuzzers=$(ls fuzz/*_fuzz.cpp | wc -l)
+
+# The Debian package: built from the repository's files, checked by
+# lintian, installed with apt-get, the installed game started under the
+# private Xvfb, then removed and purged.  Installing needs root (CI runs as
+# root).
+if [[ $(id -u) -eq 0 ]]; then
+  deb=$(bash scripts/build-deb.sh)
+  /usr/bin/python3 tests/package/test_package.py "$deb"
+else
+  echo "package test skipped: installing the package needs root"
+fi
 
 # Everything above stops the script at its first failure, so reaching this
 # line means every test passed.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build and run (and, with
-# --tests, what the test suite needs), skipping the install when everything
-# is already there.
+# Installs the Debian packages the game needs to build and run (with
+# --package, what building and checking the Debian package needs; with
+# --tests, what the test suite needs, the package's tools included),
+# skipping the install when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,9 @@ packages=(
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev
   fonts-dosis fonts-play
 )
+if [[ "${1:-}" == "--tests" || "${1:-}" == "--package" ]]; then
+  packages+=(dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils pkgconf)
+fi
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(
     libgtest-dev libbenchmark-dev

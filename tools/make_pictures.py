@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """Draws every picture and both maze maps of Munchor Vesper.
 
-    /usr/bin/python3 tools/make_pictures.py OUTDIR [--sheet PATH]
+    /usr/bin/python3 tools/make_pictures.py OUTDIR [--sheet PATH] [--icons FOLDER]
 
 writes OUTDIR/visuals/*.gif, OUTDIR/visuals/FadeIn_FadeOut_Screen.bmp,
 OUTDIR/visuals/icon.bmp, OUTDIR/boards/Level1.bmp and
-OUTDIR/boards/Level1_Return.bmp; with --sheet also a contact sheet PNG.
+OUTDIR/boards/Level1_Return.bmp; with --sheet also a contact sheet PNG;
+with --icons the desktop icons, FOLDER/SIZE/munchor-vesper.png for each size.
 `data` as OUTDIR regenerates the game's files.  The output is the same,
 byte for byte, on every run.
 
@@ -70,11 +71,15 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("outdir", help="data folder to write (visuals/ and boards/ below it)")
     ap.add_argument("--sheet", help="also write a contact sheet PNG to this path")
-    ap.add_argument("--icon", help="also write the 128 x 128 desktop icon PNG to this path")
+    ap.add_argument("--icons", help="also write the desktop icons, FOLDER/SIZE/munchor-vesper.png")
     args = ap.parse_args(argv)
     names_keys = write_all(args.outdir)
-    if args.icon:
-        Image.fromarray(art.desktop_icon()).save(args.icon, optimize=False)
+    if args.icons:
+        for size in sorted(art.DESKTOP_ICONS):
+            folder = os.path.join(args.icons, str(size))
+            os.makedirs(folder, exist_ok=True)
+            Image.fromarray(art.desktop_icon(size), "RGBA").save(
+                os.path.join(folder, "munchor-vesper.png"), optimize=False)
     if args.sheet:
         sheet.build(args.outdir, names_keys, args.sheet)
     return 0

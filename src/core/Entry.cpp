@@ -1,10 +1,11 @@
-// The program's entry: the command line first, then everything else starts
-// in RunGame.
+// The program's entry: the command line first, then the installed data
+// folder when there is one, then everything else starts in RunGame.
 #include <cstdio>
 #include <string>
 
 #include "CommandLine.h"
 #include "Main.h"
+#include "Platform.h"
 
 int main(int argc, char** argv) {
     CommandLineOptions options;
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     if (options.ShowVersion) {
         printf("%s\n", VersionText());
         return 0;
+    }
+    if (!EnterInstalledDataFolder()) {
+        fprintf(stderr, "munchor-vesper: cannot enter the game's data folder\n");
+        return 1;
     }
     return RunGame(options);
 }

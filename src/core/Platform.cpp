@@ -1,8 +1,9 @@
 // Platform: the game's only conversation with the operating system about
-// folders and files — where the settings and the high scores live (the XDG
-// folders of the player, or the machine's shared games folder), reading and
-// replacing the two files safely, the folder lock that several copies of the
-// game share, and which data files may be opened.
+// folders and files — where the installed data lives, where the settings
+// and the high scores live (the XDG folders of the player, or the machine's
+// shared games folder), reading and replacing the two files safely, the
+// folder lock that several copies of the game share, and which data files
+// may be opened.
 #include "Platform.h"
 
 #include <cerrno>
@@ -21,8 +22,16 @@
 #endif
 const char* SharedGamesFolder = MUNCHOR_SHARED_FOLDER;
 
+// The installed data folder as seen from the program's own folder, e.g.
+// "../share/games/munchor-vesper" for /usr/games/munchor-vesper.
+#ifndef MUNCHOR_DATA_FROM_PROGRAM
+#define MUNCHOR_DATA_FROM_PROGRAM "../share/munchor-vesper"
+#endif
+
 namespace {
 const char* const GameFolderName = "munchor-vesper/";
+const char* const DataFromProgram = MUNCHOR_DATA_FROM_PROGRAM;
+const char* const DataFolderName = "/data";
 const mode_t FolderMode = 0755;
 const mode_t SharedFileMode = 0664;   // the games group may replace it too
 const mode_t PrivateFileMode = 0644;
@@ -291,4 +300,19 @@ void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 bool IsRegularDataFile(const char* path) {
     struct stat info;
     return path && stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool EnterInstalledDataFolder() {
+    char program[4096];
+    ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length <= 0) return true;
+    program[length] = '\0';
+    std::string folder(program);
+    size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) return true;
+    folder = folder.substr(0, slash + 1) + DataFromProgram;
+    struct stat info;
+    std::string data = folder + DataFolderName;
+    if (stat(data.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return true;
+    return chdir(folder.c_str()) == 0;
 }

@@ -1,7 +1,7 @@
 // Platform: the only place that talks to the operating system about
-// folders and files — where the saved files live, reading and writing them
-// safely, the lock that lets several copies of the game share a folder, and
-// which data files may be opened at all.
+// folders and files — where the installed data and the saved files live,
+// reading and writing them safely, the lock that lets several copies of the
+// game share a folder, and which data files may be opened at all.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -76,3 +76,10 @@ void IgnoreFileSizeSignal();
 // pipe or a device, which could hang the game when opened) counts as
 // missing.
 bool IsRegularDataFile(const char* path);
+
+// An installed game keeps its data/ folder in a fixed place relative to its
+// program (set when the game is configured).  When that folder is there,
+// the working folder becomes the one holding it, so that the game starts
+// from any folder; otherwise (a build tree, the tests) the working folder
+// stays as it is.  Returns false only when changing folder failed.
+bool EnterInstalledDataFolder();

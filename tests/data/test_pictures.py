@@ -67,6 +67,8 @@ N = 27
 HOME, START = (13, 13), (13, 19)
 LEVEL_CODES = {0, 10, 11, 12}
 RETURN_STEPS = {9: (0, -1), 11: (0, 1), 6: (-1, 0), 14: (1, 0)}
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+ICONS = os.path.join(ROOT, "packaging", "icons")
 
 
 def rgb_pixels(name):
@@ -203,6 +205,21 @@ class PictureFiles(unittest.TestCase):
                 self.assertGreaterEqual(min(rows), 40)
 
 
+class DesktopIcons(unittest.TestCase):
+    def test_one_square_icon_per_size_with_see_through_corners(self):
+        self.assertEqual(sorted(int(n) for n in os.listdir(ICONS)), sorted(ICON_SIZES))
+        for size in ICON_SIZES:
+            with self.subTest(size=size):
+                im = Image.open(os.path.join(ICONS, str(size), "munchor-vesper.png"))
+                self.assertEqual((im.format, im.mode, im.size), ("PNG", "RGBA", (size, size)))
+                px = im.load()
+                self.assertLess(px[0, 0][3], 64)
+                self.assertEqual(px[size // 2, size // 2][3], 255)
+                # Munchor's yellow fills the middle, the mouth opens to the right
+                r, g, b, _ = px[size // 3, size // 2]
+                self.assertTrue(r > 200 and g > 150 and b < 100, (r, g, b))
+
+
 class MazeMaps(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -266,16 +283,19 @@ class Regeneration(unittest.TestCase):
     def test_tool_makes_the_committed_files(self):
         with tempfile.TemporaryDirectory() as tmp:
             sheet = os.path.join(tmp, "contact-sheet.png")
-            icon = os.path.join(tmp, "icon.png")
+            icons = os.path.join(tmp, "icons")
             subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_pictures.py"), tmp,
-                            "--sheet", sheet, "--icon", icon], check=True)
+                            "--sheet", sheet, "--icons", icons], check=True)
             made = [os.path.join(sub, n) for sub in ("visuals", "boards")
                     for n in sorted(os.listdir(os.path.join(tmp, sub)))]
             self.assertEqual(sorted(os.path.basename(m) for m in made if m.startswith("visuals")),
                              sorted(PICTURES))
             pairs = [(os.path.join(tmp, m), os.path.join(ROOT, "data", m)) for m in made]
             pairs.append((sheet, os.path.join(ROOT, "docs", "contact-sheet.png")))
-            pairs.append((icon, os.path.join(ROOT, "packaging", "munchor-vesper.png")))
+            self.assertEqual(sorted(os.listdir(icons)), sorted(os.listdir(ICONS)))
+            for size in ICON_SIZES:
+                icon = os.path.join(str(size), "munchor-vesper.png")
+                pairs.append((os.path.join(icons, icon), os.path.join(ICONS, icon)))
             for new, old in pairs:
                 with self.subTest(file=os.path.relpath(old, ROOT)):
                     with open(new, "rb") as a, open(old, "rb") as b:

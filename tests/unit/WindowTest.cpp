@@ -15,6 +15,7 @@
 #include "CommandLine.h"
 #include "FakeInput.h"
 #include "Platform.h"
+#include "SavedFiles.h"
 #include "TestWorld.h"
 #include "Window.h"
 #include "WindowFile.h"

@@ -443,9 +443,58 @@ def icon():
     return rgb
 
 
-def desktop_icon():
-    """The 128 x 128 icon of the installed game's desktop entry."""
-    return munchor(70, "RIGHT", radius=58, size=128, ground=(14, 20, 70))
+# The desktop icons, one drawing per size so that the small ones stay crisp:
+# size: (corner radius, Munchor's centre x, radius, mouth degrees, pellet
+#        radius, shaded body, outline width in pixels).  The ball's centre
+# and the pellet's sit on pixel corners or centres so that their edges fall
+# the same way on both sides.
+ICON_GROUND = (14, 20, 70)
+ICON_GROUND_LIGHT = (34, 48, 130)
+ICON_OUTLINE = (120, 62, 0)
+ICON_PELLET = (255, 236, 200)
+DESKTOP_ICONS = {
+    16: (3, 7.5, 6.5, 96, 1.0, False, 1),
+    22: (4, 10.0, 9.0, 92, 1.5, False, 1),
+    24: (4, 11.0, 10.0, 90, 1.5, False, 1),
+    32: (5, 14.5, 13.0, 84, 2.0, True, 1),
+    48: (7, 21.0, 20.0, 80, 3.0, True, 1.5),
+    64: (9, 28.0, 27.0, 76, 4.0, True, 2),
+    128: (18, 56.0, 54.0, 72, 7.0, True, 3),
+    256: (36, 112.0, 108.0, 70, 14.0, True, 5),
+}
+
+
+def desktop_icon(size):
+    """The desktop icon at one of the sizes of DESKTOP_ICONS, as RGBA: Munchor
+    about to eat a pellet on a rounded dark square.  Small sizes get a flat
+    body with a hard outline and a wider mouth; large ones the shaded ball."""
+    corner, cx, radius, mouth_deg, pellet, shaded, outline = DESKTOP_ICONS[size]
+    ss = 8 if size <= 32 else 4
+    c = Canvas(size, size, ss)
+    square = c.rrect(0, 0, size, size, corner)
+    c.paint(square, lerp(ICON_GROUND_LIGHT, ICON_GROUND, np.clip(c.y / size, 0, 1)))
+    cy = size / 2.0
+    body = c.circle(cx, cy, radius)
+    if shaded:
+        c.paint(body, ramp(MUNCHOR_RAMP, sphere_light(c, cx, cy, radius)))
+    else:
+        # two flat tones and a highlight read better than a gradient at 16 pixels
+        c.paint(body, (250, 186, 0))
+        c.paint(body & c.circle(cx - radius * 0.25, cy - radius * 0.3, radius * 0.62), (255, 218, 20))
+        c.paint(body & c.circle(cx - radius * 0.4, cy - radius * 0.45, radius * 0.2), (255, 248, 190))
+    rim = body & ~c.circle(cx, cy, radius - outline)
+    c.paint(rim, ICON_OUTLINE)
+    vx, vy = c.x - cx, c.y - cy
+    cosang = vx / (np.sqrt(vx * vx + vy * vy) + 1e-6)
+    mouth = body & (cosang >= math.cos(math.radians(mouth_deg / 2.0)))
+    lip = body & (cosang >= math.cos(math.radians(mouth_deg / 2.0 + 360.0 * outline / (2 * math.pi * radius))))
+    c.paint(lip, ICON_OUTLINE)
+    c.paint(mouth, lerp(ICON_GROUND_LIGHT, ICON_GROUND, np.clip(c.y / size, 0, 1)))
+    c.paint(c.circle(round(cx + radius * 0.72), cy, pellet), ICON_PELLET)
+    rgb = c.flat()
+    alpha = square.reshape(size, ss, size, ss).mean(axis=(1, 3))
+    alpha = np.clip(np.round(alpha * 255), 0, 255).astype(np.uint8)
+    return np.dstack([rgb, alpha])
 
 
 def make_all():
