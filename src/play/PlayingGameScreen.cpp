@@ -24,9 +24,9 @@ void AnswerKey() {
 
 void PlayingGameScreen() {
     Game& game = *TheGame;
-    if (game.GamePaused == 0 && !RunPlayRules()) return;
-
-    TheTiles->DrawPlayfield(1);
+    PlayfieldPlan plan;
+    if (!RunPlayFrame(plan)) return;
+    TheTiles->DrawPlayfield(plan);
 
     Uint8 key = TheControl->KeyCharacter;
     if (key == PauseKey) {

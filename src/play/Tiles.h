@@ -1,6 +1,9 @@
 // Tiles: the maze (wall, pellet and return maps), the tile and sprite
 // pictures, the player and the eight ghosts, and the game in progress.
-// One instance, reached through TheTiles.
+// One instance, reached through TheTiles.  Its methods live by concern:
+// Tiles.cpp (the record, pictures, maze maps), Actors.cpp, Ghosts.cpp,
+// PlayRules.cpp (the game's start and a lost life), PlayfieldPlan.cpp
+// (what a frame shows) and Playfield.cpp (drawing it).
 #pragma once
 #include "SDL.h"
 
@@ -23,6 +26,10 @@ enum MoveDirection {
     ReturnJunction = 5,  // return map only: the eyes pick a random open way
 };
 
+// Step from a tile to its neighbour in a direction (none: stay).
+const int StepX[5] = {0, 0, 0, -1, 1};
+const int StepY[5] = {0, -1, 1, 0, 0};
+
 enum GhostState {
     GhostNormal = 0,
     GhostScared = 1,
@@ -35,6 +42,10 @@ const int GhostHomeX = 13, GhostHomeY = 13;
 
 // Where the player's sprite always stands: the middle of the screen.
 const int PlayerScreenX = 288, PlayerScreenY = 288;
+// The maze window around the player's tile: 5 tiles left of and above it,
+// 6 right of and below it.
+const int ViewBefore = 5;
+const int ViewAfter = 6;
 
 // Sprite catalogue slots used by name.
 enum SpriteSlot {
@@ -51,6 +62,7 @@ enum SpriteSlot {
 };
 
 struct GhostDrawing;
+struct PlayfieldPlan;
 
 class Tiles {
 public:
@@ -93,13 +105,9 @@ public:
     Uint32 StartUpTileValues[MazeSize][MazeSize];
     Uint32 StartUpReturnValues[MazeSize][MazeSize];
 
-    // Pictures and maps.
+    // Pictures.
     int LoadTileImages();
     void UnloadTileImages();
-    void LoadMazeMaps();
-    void DrawMazeTile(Uint8 index, Sint16 x, Sint16 y);
-    void DrawTileSprite(Uint8 slot, Sint16 x, Sint16 y);
-    void DrawPlayfield(Uint8 drawActors);
 
     // Actors.
     void ResetActors(Uint8 levelCleared);
@@ -108,14 +116,20 @@ public:
     void TurnPlayer();
     void MoveGhosts();
 
-    // The game in progress.
+    // The game in progress: a new game's score, lives and pace.
     void ResetPlaySession();
 
-    // Map files: the start-up check, and one map read from bytes in memory
-    // (which: TileMapKind or ReturnMapKind); both 1 or -1 after a stderr line.
+    // Map files (which: TileMapKind or ReturnMapKind).  One map file read
+    // into its map; false after a stderr line, the map then as read at
+    // start-up (or, before that, as it was).
+    bool LoadMazeMap(Uint8 which);
+    // One map printed row by row to stdout, then its "loaded" line.
+    void PrintMazeMap(Uint8 which) const;
+    // The start-up check, and one map read from bytes in memory; both 1 or
+    // -1 after a stderr line.
     int CheckMazeMaps();
     int LoadMazeMapFromMemory(const void* bytes, int size, Uint8 which);
-    // Turn 27 x 27 raw pixel values, [y][x], into the maps (and print them).
+    // Turn 27 x 27 raw pixel values, [y][x], into the maps.
     void SetTileMapFromValues(const Uint32 values[MazeSize][MazeSize]);
     void SetReturnMapFromValues(const Uint32 values[MazeSize][MazeSize]);
     // Reads one map file into raw values; 1, or -1 after a stderr line.
@@ -134,10 +148,18 @@ public:
     void ScareGhosts();               // a power pellet eaten
     void EndScaredPeriod();
 
-    // Drawing plans that need no display.
+    // What the next frame shows, decided without a display.  Planning
+    // advances the pellet blink and, with the actors, the ghosts'
+    // animation and order and the positions the next touch test reads.
     bool TileInView(int x, int y) const;
     Uint8 PlayerSpriteSlot() const;
     int PlanGhostLayer(GhostDrawing drawings[GhostCount]);
+    void PlanPlayfieldFrame(Uint8 drawActors, PlayfieldPlan& plan);
+
+    // Drawing: reads the record and the plan, changes neither.
+    void DrawMazeTile(Uint8 index, Sint16 x, Sint16 y) const;
+    void DrawTileSprite(Uint8 slot, Sint16 x, Sint16 y) const;
+    void DrawPlayfield(const PlayfieldPlan& plan) const;
 
     // Death sequence: with a spare life, take it and resume play.
     bool ResumeAfterDeath();
@@ -151,7 +173,16 @@ struct GhostDrawing {
     Sint16 Eyes;    // sprite slot, or -1 for none (no direction)
 };
 
-// Which map LoadMazeMapFromMemory reads.
+// One playfield frame as planned, for drawing to follow.
+struct PlayfieldPlan {
+    bool BigPowerPellets;  // power pellets show large in this half of the blink
+    Uint8 DrawActors;      // 1: the player and the ghosts are drawn
+    Uint8 PlayerSlot;
+    int GhostsDrawn;       // entries of Ghosts used, in drawing order
+    GhostDrawing Ghosts[GhostCount];
+};
+
+// Which map LoadMazeMap, PrintMazeMap and LoadMazeMapFromMemory mean.
 enum MazeMapKind {
     TileMapKind = 0,
     ReturnMapKind = 1,

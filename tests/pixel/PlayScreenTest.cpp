@@ -129,7 +129,9 @@ TEST(PlayScreen, AGameFromTheStartScreenToGameOver) {
                 for (int y = 300; y < 336; y++)
                     for (int x = 230; x < 410; x++) white += PixelOf(shot, x, y) == Colour{255, 255, 255};
                 SDL_FreeSurface(shot);
-                t.DrawPlayfield(0);
+                PlayfieldPlan plan;
+                t.PlanPlayfieldFrame(0, plan);
+                t.DrawPlayfield(plan);
                 int whiteWithout = 0;
                 for (int y = 300; y < 336; y++)
                     for (int x = 230; x < 410; x++)
