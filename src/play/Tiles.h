@@ -141,7 +141,7 @@ public:
     bool PlayerAtCentre() const { return PlayerOffsetX == 0 && PlayerOffsetY == 0; }
     bool GhostAtCentre(int g) const { return GhostOffsetX[g] == 0 && GhostOffsetY[g] == 0; }
 
-    // Ghost steps.
+    // Ghosts: one ghost's move, its choice of way, its sight, the scared period.
     void MoveOneGhost(int g);
     Uint8 ChooseGhostWay(int g);     // the random choice at a centre; 0 when none
     Uint8 LookForPlayer(int g) const; // the way the player is seen, or 0
