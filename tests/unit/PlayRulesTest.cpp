@@ -66,6 +66,9 @@ struct GhostOrderCase {
     Uint32 WantScore;
     Uint8 WantStatus2, WantStatus5;
 };
+void PrintTo(const GhostOrderCase& c, std::ostream* out) {
+    *out << "ghost 2 status " << int(c.Status2) << ", ghost 5 status " << int(c.Status5);
+}
 class GhostOrderTest : public PlayCases<GhostOrderCase, PlayRulesTest> {};
 
 TEST_P(GhostOrderTest, GhostsAreTestedInNumberOrder) {
@@ -122,6 +125,9 @@ struct ExtraLifeCase {
     Uint8 Awarded;
     Uint8 WantLives;
 };
+void PrintTo(const ExtraLifeCase& c, std::ostream* out) {
+    *out << "score " << c.Score << (c.Awarded ? ", already given" : "");
+}
 class ExtraLifeTest : public PlayCases<ExtraLifeCase, PlayRulesTest> {};
 
 TEST_P(ExtraLifeTest, ExtraLifeAboveTenThousandOnly) {
@@ -254,6 +260,7 @@ TEST_F(PlayScaredTest, ASecondPelletRestartsTheTimer) {
 struct ClearedMazeCase {
     Uint8 Level, WantLevel;
 };
+void PrintTo(const ClearedMazeCase& c, std::ostream* out) { *out << "level " << int(c.Level); }
 class ClearedMazeTest : public PlayCases<ClearedMazeCase, PlayRulesTest> {};
 
 TEST_P(ClearedMazeTest, ClearingTheMazeStartsTheNextOne) {

@@ -50,6 +50,9 @@ struct DeathLivesCase {
     Uint8 WantScreen;
     Uint8 WantLives;
 };
+void PrintTo(const DeathLivesCase& c, std::ostream* out) {
+    *out << int(c.Lives) << " lives" << (c.Debug ? ", debug mode" : "");
+}
 class DeathLivesTest : public PlayCases<DeathLivesCase, PlayScreensTest> {};
 
 TEST_P(DeathLivesTest, DeathSequenceLivesWithAndWithoutDebugMode) {
@@ -183,6 +186,9 @@ struct InGameKeyCase {
     Uint8 Debug, WantDebug;
     bool Answered;
 };
+void PrintTo(const InGameKeyCase& c, std::ostream* out) {
+    *out << "key '" << c.Key << "', track " << int(c.Track) << ", debug " << int(c.Debug);
+}
 class InGameKeyTest : public PlayCases<InGameKeyCase, PlayScreensTest> {};
 
 TEST_P(InGameKeyTest, MusicAndDebugKeys) {
