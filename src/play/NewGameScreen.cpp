@@ -72,13 +72,11 @@ void NewGameScreen() {
     if (game.ScreenIsDrawn == 0) DrawPage();
 
     if (control.Direction[AnyDevice] == InputLeft) {
-        audio.CurrentTrack = audio.CurrentTrack == InGameMusic1 ? Uint8(InGameMusic4)
-                                                                : Uint8(audio.CurrentTrack - 1);
+        audio.CurrentTrack = PreviousInGameTrack(audio.CurrentTrack);
         game.ScreenIsDrawn = 0;
         control.InputDelay = TrackChangeDelay;
     } else if (control.Direction[AnyDevice] == InputRight) {
-        audio.CurrentTrack = audio.CurrentTrack == InGameMusic4 ? Uint8(InGameMusic1)
-                                                                : Uint8(audio.CurrentTrack + 1);
+        audio.CurrentTrack = NextInGameTrack(audio.CurrentTrack);
         game.ScreenIsDrawn = 0;
         control.InputDelay = TrackChangeDelay;
     }

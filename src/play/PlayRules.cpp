@@ -82,6 +82,14 @@ bool RunPlayRules() {
     return true;
 }
 
+Uint8 NextInGameTrack(Uint8 track) {
+    return track >= InGameMusic4 ? Uint8(InGameMusic1) : Uint8(track + 1);
+}
+
+Uint8 PreviousInGameTrack(Uint8 track) {
+    return track == InGameMusic1 ? Uint8(InGameMusic4) : Uint8(track - 1);
+}
+
 bool RunPlayFrame(PlayfieldPlan& plan) {
     if (TheGame->GamePaused == 0 && !RunPlayRules()) return false;
     TheTiles->PlanPlayfieldFrame(1, plan);

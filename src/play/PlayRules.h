@@ -37,5 +37,9 @@ bool RunPlayFrame(PlayfieldPlan& plan);
 // is printed, and the start sound plays.
 void StartMaze();
 
+// The in-game music tracks, 1 to 4, in a ring: the one after and before.
+Uint8 NextInGameTrack(Uint8 track);
+Uint8 PreviousInGameTrack(Uint8 track);
+
 // The sprite slot that the death sequence shows at DeathCountdown, -1 none.
 int DeathSequenceSlot(Uint16 countdown, Uint8 direction);

@@ -42,7 +42,7 @@ void PlayingGameScreen() {
                                              JustifyCentre);
     if (key == NextTrackKey) {
         Audio& audio = *TheAudio;
-        audio.CurrentTrack = audio.CurrentTrack > 3 ? Uint8(InGameMusic1) : Uint8(audio.CurrentTrack + 1);
+        audio.CurrentTrack = NextInGameTrack(audio.CurrentTrack);
         audio.PlayMusic(audio.CurrentTrack);
         AnswerKey();
     }
