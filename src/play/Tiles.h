@@ -1,9 +1,7 @@
 // Tiles: the maze (wall, pellet and return maps), the tile and sprite
 // pictures, the player and the eight ghosts, and the game in progress.
-// One instance, reached through TheTiles.  Its methods live by concern:
-// Tiles.cpp (the record, pictures, maze maps), Actors.cpp, Ghosts.cpp,
-// PlayRules.cpp (the game's start and a lost life), PlayfieldPlan.cpp
-// (what a frame shows) and Playfield.cpp (drawing it).
+// One instance, reached through TheTiles.  Its methods live by concern,
+// each group below naming its file.
 #pragma once
 #include "SDL.h"
 
@@ -105,23 +103,20 @@ public:
     Uint32 StartUpTileValues[MazeSize][MazeSize];
     Uint32 StartUpReturnValues[MazeSize][MazeSize];
 
-    // Pictures.
+    // Pictures (Tiles.cpp).
     int LoadTileImages();
     void UnloadTileImages();
 
-    // Actors.
+    // Actors (Actors.cpp).
     void ResetActors(Uint8 levelCleared);
     void MovePlayer();
     void SteerPlayer(Uint8 direction);
     void TurnPlayer();
     void MoveGhosts();
 
-    // The game in progress: a new game's score, lives and pace.
-    void ResetPlaySession();
-
-    // Map files (which: TileMapKind or ReturnMapKind).  One map file read
-    // into its map; false after a stderr line, the map then as read at
-    // start-up (or, before that, as it was).
+    // Map files (Tiles.cpp; which: TileMapKind or ReturnMapKind).  One map
+    // file read into its map; false after a stderr line, the map then as
+    // read at start-up (or, before that, as it was).
     bool LoadMazeMap(Uint8 which);
     // One map printed row by row to stdout, then its "loaded" line.
     void PrintMazeMap(Uint8 which) const;
@@ -135,33 +130,37 @@ public:
     // Reads one map file into raw values; 1, or -1 after a stderr line.
     int ReadMapFile(const char* path, Uint32 values[MazeSize][MazeSize]);
 
-    // Maze questions.  Anything outside the grid counts as wall.
+    // Maze questions (Actors.cpp).  Anything outside the grid counts as wall.
     bool IsOpen(int x, int y) const;
     bool WayIsOpen(int x, int y, Uint8 direction) const;
     bool PlayerAtCentre() const { return PlayerOffsetX == 0 && PlayerOffsetY == 0; }
     bool GhostAtCentre(int g) const { return GhostOffsetX[g] == 0 && GhostOffsetY[g] == 0; }
 
-    // Ghosts: one ghost's move, its choice of way, its sight, the scared period.
+    // Ghosts (Ghosts.cpp): one ghost's move, its choice of way, its sight,
+    // the scared period.
     void MoveOneGhost(int g);
     Uint8 ChooseGhostWay(int g);     // the random choice at a centre; 0 when none
     Uint8 LookForPlayer(int g) const; // the way the player is seen, or 0
     void ScareGhosts();               // a power pellet eaten
     void EndScaredPeriod();
 
-    // What the next frame shows, decided without a display.  Planning
-    // advances the pellet blink and, with the actors, the ghosts'
-    // animation and order and the positions the next touch test reads.
+    // What the next frame shows (PlayfieldPlan.cpp), decided without a
+    // display.  Planning advances the pellet blink and, with the actors,
+    // the ghosts' animation and order and the positions the next touch
+    // test reads.
     bool TileInView(int x, int y) const;
     Uint8 PlayerSpriteSlot() const;
     int PlanGhostLayer(GhostDrawing drawings[GhostCount]);
     void PlanPlayfieldFrame(Uint8 drawActors, PlayfieldPlan& plan);
 
-    // Drawing: reads the record and the plan, changes neither.
+    // Drawing (Playfield.cpp): reads the record and the plan, changes neither.
     void DrawMazeTile(Uint8 index, Sint16 x, Sint16 y) const;
     void DrawTileSprite(Uint8 slot, Sint16 x, Sint16 y) const;
     void DrawPlayfield(const PlayfieldPlan& plan) const;
 
-    // Death sequence: with a spare life, take it and resume play.
+    // The game in progress (PlayRules.cpp): a new game's score, lives and
+    // pace; after a death, with a spare life, take it and resume play.
+    void ResetPlaySession();
     bool ResumeAfterDeath();
 };
 
