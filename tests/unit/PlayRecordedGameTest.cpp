@@ -159,9 +159,9 @@ std::string Outcome(int frames, int deaths) {
         out << "ghost " << g << " " << int(t.GhostMapX[g]) << " " << int(t.GhostMapY[g]) << " "
             << int(t.GhostOffsetX[g]) << " " << int(t.GhostOffsetY[g]) << " "
             << int(t.GhostDirection[g]) << " " << int(t.GhostStatus[g]) << "\n";
-    out << "sounds";
-    for (int sound = EatSmallPellet; sound < SoundCount; sound++) out << " " << TimesPlayed(Uint8(sound));
-    out << "\n";
+    out << "sounds pellet " << TimesPlayed(EatSmallPellet) << " death " << TimesPlayed(Death)
+        << " ghost " << TimesPlayed(EatGhost) << " scared " << TimesPlayed(GhostsScared) << " start "
+        << TimesPlayed(Start) << " extra-life " << TimesPlayed(OneUp) << "\n";
     return out.str();
 }
 
@@ -186,7 +186,6 @@ TEST_F(PlayRecordedGame, EndsAsRecorded) {
 
     std::string keys, unknownKeys;
     int frames = 0, deaths = 0;
-    Uint8 levelBefore = 0;
     bool clearedAMaze = false;
     testing::internal::CaptureStdout();  // each maze begun prints its maps
     testing::internal::CaptureStderr();  // no music in the test's data folder
@@ -203,7 +202,7 @@ TEST_F(PlayRecordedGame, EndsAsRecorded) {
         if (key != '-') Input.Devices.Keys[KeyOfLetter[letter - KeyLetters]] = 1;
 
         Uint8 screenBefore = game.ScreenToDisplay;
-        levelBefore = TheTiles->Level;
+        Uint8 levelBefore = TheTiles->Level;
         RunFrame();
         frames++;
         if (screenBefore == ScreenId::PlayingGameScreen && game.ScreenToDisplay == ScreenId::GameOverScreen)
