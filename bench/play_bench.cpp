@@ -50,7 +50,7 @@ void PlayFrame(benchmark::State& state) {
     TheGame->ScreenToDisplay = ScreenId::PlayingGameScreen;
     t.ResetPlaySession();
     t.ResetActors(0);
-    t.LoadMazeMaps();
+    StartMaze();
     srand(7);
 
     long frame = 0;
@@ -60,7 +60,9 @@ void PlayFrame(benchmark::State& state) {
             t.ResetActors(0);
             TheGame->ScreenToDisplay = ScreenId::PlayingGameScreen;
         }
-        t.DrawPlayfield(1);
+        PlayfieldPlan plan;
+        t.PlanPlayfieldFrame(1, plan);
+        t.DrawPlayfield(plan);
         benchmark::DoNotOptimize(canvas->pixels);
         frame++;
     }

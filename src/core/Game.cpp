@@ -58,4 +58,8 @@ Game::Game() {
 
 Game::~Game() {}
 
+void Game::ApplyGameSpeed() {
+    if (GameSpeed < 3) FrameDelay = FrameDelayForSpeed[GameSpeed];
+}
+
 bool GameModeHasTable(Uint8 mode) { return mode < GameModeCount; }

@@ -37,6 +37,9 @@ public:
     Game();
     virtual ~Game();
 
+    // The frame length follows GameSpeed; an unknown speed keeps the last.
+    void ApplyGameSpeed();
+
     SDL_Event Event;            // last event taken from SDL's queue
     Uint8 QuitGame;
     Uint8 GamePaused;

@@ -105,7 +105,7 @@ void ParseSettingsText(const std::string& text) {
     TheAudio->SoundVolume = NextNumber(reader);
     // The saved speed sets the pace from the first frame, not only after a
     // visit to the options screen.
-    if (game.GameSpeed < 3) game.FrameDelay = FrameDelayForSpeed[game.GameSpeed];
+    game.ApplyGameSpeed();
 }
 
 std::string FormatSettingsText() {

@@ -19,10 +19,6 @@ const GhostSpeedRow GhostSpeeds[GameModeCount] = {
 };
 
 const Uint8 ScaredDurationStep = 10;
-
-// Step from a tile to its neighbour in a direction.
-const int StepX[5] = {0, 0, 0, -1, 1};
-const int StepY[5] = {0, -1, 1, 0, 0};
 }  // namespace
 
 Uint8 ReverseOf(Uint8 direction) {

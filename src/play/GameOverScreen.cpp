@@ -1,6 +1,6 @@
 // The death sequence: the caught player's pictures over the still maze,
 // then either play again with one spare life fewer or "GAME OVER" and on to
-// the staff roll.
+// the staff roll.  The maze is drawn without its actors, the blink going on.
 #include "Game.h"
 #include "PlayRules.h"
 #include "Screens.h"
@@ -8,6 +8,12 @@
 #include "Visuals.h"
 
 namespace {
+void DrawStillMaze() {
+    PlayfieldPlan plan;
+    TheTiles->PlanPlayfieldFrame(0, plan);
+    TheTiles->DrawPlayfield(plan);
+}
+
 struct DeathFrame {
     Uint16 From, To;  // DeathCountdown range, inclusive
     int Frame;        // -1 the whole player; 1..5 the direction's frames; 6 "Player_Die"
@@ -28,22 +34,13 @@ int DeathSequenceSlot(Uint16 countdown, Uint8 direction) {
     return -1;
 }
 
-bool Tiles::ResumeAfterDeath() {
-    if (Lives == 0) return false;
-    if (DebugMode != 1) Lives--;
-    ResetActors(0);
-    TheGame->ScreenToDisplay = ScreenId::PlayingGameScreen;
-    TheVisuals->DeathCountdown = 0;
-    return true;
-}
-
 void GameOverScreen() {
     Tiles& t = *TheTiles;
     Visuals& v = *TheVisuals;
     if (v.DeathCountdown > 0) v.DeathCountdown--;
 
     if (t.PlayerDirection >= MoveUp && t.PlayerDirection <= MoveRight) {
-        t.DrawPlayfield(0);
+        DrawStillMaze();
         int slot = DeathSequenceSlot(v.DeathCountdown, t.PlayerDirection);
         if (slot >= 0) t.DrawTileSprite(Uint8(slot), PlayerScreenX, PlayerScreenY);
         v.PresentFrame();
@@ -51,7 +48,7 @@ void GameOverScreen() {
 
     if (v.DeathCountdown <= DeathResumeCountdown) {
         if (t.ResumeAfterDeath()) return;
-        t.DrawPlayfield(0);
+        DrawStillMaze();
         v.DrawTextOntoScreenBuffer(1, "GAME OVER", 255, 255, 255, 0, GameOverTextY, JustifyCentre);
         v.PresentFrame();
     }

@@ -10,11 +10,18 @@
 namespace {
 const int SightTiles = 8;      // tiles a ghost sees beyond its own
 const Uint8 ChasingMode = 1;   // "VozezaVodar A.I. #1"
-const int StepX[5] = {0, 0, 0, -1, 1};
-const int StepY[5] = {0, -1, 1, 0, 0};
 
-// A draw names a way: r % 4 gives up, down, left, right.
-Uint8 DrawWay() { return Uint8(rand() % 4 + 1); }
+// A draw names a way: r % 4 gives up, down, left, right.  The first draw
+// is thrown away, then ways are drawn until one is accepted; the caller
+// makes sure that one can be.
+template <typename Accept>
+Uint8 DrawAcceptedWay(Accept accepted) {
+    rand();
+    for (;;) {
+        Uint8 way = Uint8(rand() % 4 + 1);
+        if (accepted(way)) return way;
+    }
+}
 }  // namespace
 
 // A way is acceptable when it is open and does not turn back, or when it
@@ -35,12 +42,8 @@ Uint8 Tiles::ChooseGhostWay(int g) {
     for (Uint8 way = MoveUp; way <= MoveRight; way++)
         if (WayAcceptable(*this, x, y, way, GhostDirection[g])) anyWay = true;
     if (!anyWay) return MoveNone;
-
-    rand();  // the first draw is thrown away
-    for (;;) {
-        Uint8 way = DrawWay();
-        if (WayAcceptable(*this, x, y, way, GhostDirection[g])) return way;
-    }
+    return DrawAcceptedWay(
+        [&](Uint8 way) { return WayAcceptable(*this, x, y, way, GhostDirection[g]); });
 }
 
 Uint8 Tiles::LookForPlayer(int g) const {
@@ -75,11 +78,7 @@ void Tiles::MoveOneGhost(int g) {
             for (Uint8 w = MoveUp; w <= MoveRight; w++)
                 if (WayIsOpen(x, y, w)) anyOpen = true;
             way = MoveNone;
-            if (anyOpen) {
-                rand();  // the first draw is thrown away
-                do way = DrawWay();
-                while (!WayIsOpen(x, y, way));
-            }
+            if (anyOpen) way = DrawAcceptedWay([&](Uint8 w) { return WayIsOpen(x, y, w); });
         }
         // The return map is followed through walls, but never off the grid.
         int nx = x + StepX[way <= MoveRight ? way : 0];

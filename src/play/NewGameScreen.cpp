@@ -1,5 +1,5 @@
 // The game-start screen: the choice of the in-game music track, and the
-// start of a game (fresh score and lives, actors home, maze loaded, fade
+// start of a game (fresh score and lives, actors home, the maze begun, fade
 // into the playfield).
 #include <cstdio>
 
@@ -8,19 +8,9 @@
 #include "Game.h"
 #include "PlayRules.h"
 #include "Screens.h"
+#include "Texts.h"
 #include "Tiles.h"
 #include "Visuals.h"
-
-// The studio's lines at the foot of the page: white, yellow, white.
-const char* const CreditLines[3] = {
-    "Brindlewick Games (c) 2009",
-    "Made with care in a small back room",
-    "Thanks for playing Munchor Vesper!",
-};
-
-const char* const TrackNames[5] = {
-    "", "Music Track #1", "Music Track #2", "Music Track #3", "Music Track #4",
-};
 
 namespace {
 const Uint8 TrackChangeDelay = 20;
@@ -75,17 +65,6 @@ void DrawPage() {
 }
 }  // namespace
 
-void Tiles::ResetPlaySession() {
-    Score = 0;
-    Lives = GameStartLives;
-    Level = 0;
-    DebugMode = 0;
-    GhostsEaten = 0;
-    ExtraLifeAwarded = 0;
-    ScaredDuration = GameStartScaredDuration;
-    TheGame->GamePaused = 0;
-}
-
 void NewGameScreen() {
     Game& game = *TheGame;
     Control& control = *TheControl;
@@ -93,13 +72,11 @@ void NewGameScreen() {
     if (game.ScreenIsDrawn == 0) DrawPage();
 
     if (control.Direction[AnyDevice] == InputLeft) {
-        audio.CurrentTrack = audio.CurrentTrack == InGameMusic1 ? Uint8(InGameMusic4)
-                                                                : Uint8(audio.CurrentTrack - 1);
+        audio.CurrentTrack = PreviousInGameTrack(audio.CurrentTrack);
         game.ScreenIsDrawn = 0;
         control.InputDelay = TrackChangeDelay;
     } else if (control.Direction[AnyDevice] == InputRight) {
-        audio.CurrentTrack = audio.CurrentTrack == InGameMusic4 ? Uint8(InGameMusic1)
-                                                                : Uint8(audio.CurrentTrack + 1);
+        audio.CurrentTrack = NextInGameTrack(audio.CurrentTrack);
         game.ScreenIsDrawn = 0;
         control.InputDelay = TrackChangeDelay;
     }
@@ -110,8 +87,10 @@ void NewGameScreen() {
         game.ScreenToDisplay = ScreenId::PlayingGameScreen;
         TheTiles->ResetPlaySession();
         TheTiles->ResetActors(0);
-        TheTiles->LoadMazeMaps();
-        TheTiles->DrawPlayfield(1);
+        StartMaze();
+        PlayfieldPlan plan;
+        TheTiles->PlanPlayfieldFrame(1, plan);
+        TheTiles->DrawPlayfield(plan);
         TheVisuals->FadeScreenIn();
     }
 }

@@ -1,6 +1,7 @@
 // The rules of one unpaused play frame: the player's move, ghosts touching
 // the player, the ghosts' move, the scared time, eating, the extra life
-// and the cleared maze.  No display here, so the rules run in tests alone.
+// and the cleared maze; the start of a game and of a maze; a life lost.
+// No display here, so the rules run in tests alone.
 #include "PlayRules.h"
 
 #include "Audio.h"
@@ -76,7 +77,48 @@ bool RunPlayRules() {
     if (t.PelletsLeft == 0) {
         if (t.Level != LevelLast) t.Level++;
         t.ResetActors(1);
-        t.LoadMazeMaps();
+        StartMaze();
     }
+    return true;
+}
+
+Uint8 NextInGameTrack(Uint8 track) {
+    return track >= InGameMusic4 ? Uint8(InGameMusic1) : Uint8(track + 1);
+}
+
+Uint8 PreviousInGameTrack(Uint8 track) {
+    return track == InGameMusic1 ? Uint8(InGameMusic4) : Uint8(track - 1);
+}
+
+bool RunPlayFrame(PlayfieldPlan& plan) {
+    if (TheGame->GamePaused == 0 && !RunPlayRules()) return false;
+    TheTiles->PlanPlayfieldFrame(1, plan);
+    return true;
+}
+
+void StartMaze() {
+    Tiles& t = *TheTiles;
+    if (t.LoadMazeMap(TileMapKind)) t.PrintMazeMap(TileMapKind);
+    if (t.LoadMazeMap(ReturnMapKind)) t.PrintMazeMap(ReturnMapKind);
+    TheAudio->PlaySound(Start);
+}
+
+void Tiles::ResetPlaySession() {
+    Score = 0;
+    Lives = GameStartLives;
+    Level = 0;
+    DebugMode = 0;
+    GhostsEaten = 0;
+    ExtraLifeAwarded = 0;
+    ScaredDuration = GameStartScaredDuration;
+    TheGame->GamePaused = 0;
+}
+
+bool Tiles::ResumeAfterDeath() {
+    if (Lives == 0) return false;
+    if (DebugMode != 1) Lives--;
+    ResetActors(0);
+    TheGame->ScreenToDisplay = ScreenId::PlayingGameScreen;
+    TheVisuals->DeathCountdown = 0;
     return true;
 }

@@ -1,5 +1,5 @@
-// The rules of one play frame, the ghost points, the death sequence's
-// pictures and the texts of the game-start screen: everything the play
+// The rules of one play frame, the start of a game and of a maze, the
+// ghost points and the death sequence's pictures: everything the play
 // screens decide without touching the display.
 #pragma once
 #include "SDL.h"
@@ -19,13 +19,27 @@ const Uint8 InGameKeyDelay = 50;
 const Sint16 NormalTouchLow = 272, NormalTouchHigh = 304;
 const Sint16 ScaredTouchLow = 252, ScaredTouchHigh = 324;
 
+struct PlayfieldPlan;
+
 bool GhostTouchesPlayer(int g);
-// Steps 1 to 8 of an unpaused play frame.  False when a normal ghost caught
-// the player and the frame ended there.
+// An unpaused play frame, in this order: the player moves, steers and
+// turns; ghosts touching the player where they were last drawn are eaten
+// or end the frame; the ghosts move; the scared time runs down; the pellet
+// under the player is eaten; the extra life; a cleared maze starts the
+// next one.  False when a normal ghost caught the player and the frame
+// ended there.
 bool RunPlayRules();
+// One play frame up to its drawing: the rules unless the game is paused,
+// then the plan of the playfield with its actors.  False, with nothing
+// planned, when the rules ended the frame.
+bool RunPlayFrame(PlayfieldPlan& plan);
+// A maze begins: both maps are read afresh from data/boards, each one read
+// is printed, and the start sound plays.
+void StartMaze();
+
+// The in-game music tracks, 1 to 4, in a ring: the one after and before.
+Uint8 NextInGameTrack(Uint8 track);
+Uint8 PreviousInGameTrack(Uint8 track);
 
 // The sprite slot that the death sequence shows at DeathCountdown, -1 none.
 int DeathSequenceSlot(Uint16 countdown, Uint8 direction);
-
-extern const char* const CreditLines[3];
-extern const char* const TrackNames[5];

@@ -1,7 +1,7 @@
-// Playfield: one frame of the maze drawn around the player — the 12 x 12
-// tile window, pellets, the player and the ghosts, the mini map, score and
-// lives, and the debug overlay.  The choices of what to draw where are made
-// by plain functions; only the blits and texts touch the display.
+// Playfield: one planned frame of the maze drawn around the player — the
+// 12 x 12 tile window, pellets, the player and the ghosts, the mini map,
+// score and lives, and the debug overlay.  Drawing reads the record and
+// the plan and changes neither; the plan is made in PlayfieldPlan.cpp.
 #include <cstdio>
 
 #include "Game.h"
@@ -9,25 +9,7 @@
 #include "Visuals.h"
 
 namespace {
-const int ViewBefore = 5;  // tiles left of and above the player's tile
-const int ViewAfter = 6;   // tiles right of and below it
-const Uint8 BlinkCounterLast = 20;
-const Uint8 PowerPelletBigFrom = 10;  // blink counter at which it shows large
-const Uint8 AnimationFrameLast = 15;
-const Uint8 SecondBodyFrameFrom = 7;
-const Uint16 FlashingFrom = 50;  // scared time left at which ghosts flash
-
 const int MiniMapX = 500, MiniMapY = 500, MiniMapCell = 4;
-
-// The player's frame by direction and by how far it is from its tile's
-// centre along that way: up to 8, 9..16, 17..24, 25..32 pixels.
-const Uint8 PlayerFrames[5][4] = {
-    {0, 0, 0, 0},      // no direction
-    {3, 2, 1, 2},      // up
-    {9, 8, 7, 8},      // down
-    {15, 14, 13, 14},  // left
-    {21, 20, 19, 20},  // right
-};
 
 struct TextColour {
     Uint8 Red, Green, Blue;
@@ -41,16 +23,17 @@ const TextColour GhostColours[GhostCount] = {
 
 const char* const NextDirectionTexts[5] = {"Next=ZERO", "Next=UP", "Next=DOWN", "Next=LEFT",
                                            "Next=RIGHT"};
+// The debug overlay names each wall next to the player.
 struct WallNote {
-    int StepX, StepY;
+    Uint8 Way;
     const char* Text;
     int Y;
 };
 const WallNote WallNotes[4] = {
-    {0, -1, "Coll.UP", 240},
-    {0, 1, "Coll.DOWN", 270},
-    {-1, 0, "Coll.LEFT", 300},
-    {1, 0, "Coll.RIGHT", 330},
+    {MoveUp, "Coll.UP", 240},
+    {MoveDown, "Coll.DOWN", 270},
+    {MoveLeft, "Coll.LEFT", 300},
+    {MoveRight, "Coll.RIGHT", 330},
 };
 
 void DrawText(const char* text, TextColour colour, int x, int y, Uint8 justification = JustifyLeft) {
@@ -70,72 +53,16 @@ void Blit(SDL_Surface* image, Sint16 x, Sint16 y) {
 }
 }  // namespace
 
-void Tiles::DrawMazeTile(Uint8 index, Sint16 x, Sint16 y) {
+void Tiles::DrawMazeTile(Uint8 index, Sint16 x, Sint16 y) const {
     if (index < 2) Blit(TileImage[index], x, y);
 }
 
-void Tiles::DrawTileSprite(Uint8 slot, Sint16 x, Sint16 y) {
+void Tiles::DrawTileSprite(Uint8 slot, Sint16 x, Sint16 y) const {
     if (slot < SpriteSlots) Blit(SpriteImage[slot], x, y);
 }
 
-bool Tiles::TileInView(int x, int y) const {
-    return x >= 0 && y >= 0 && x < MazeSize && y < MazeSize && x >= PlayerMapX - ViewBefore &&
-           x <= PlayerMapX + ViewAfter && y >= PlayerMapY - ViewBefore &&
-           y <= PlayerMapY + ViewAfter;
-}
-
-Uint8 Tiles::PlayerSpriteSlot() const {
-    if (PlayerDirection < MoveUp || PlayerDirection > MoveRight) return PlayerWholeSprite;
-    int offset = PlayerDirection <= MoveDown ? PlayerOffsetY : PlayerOffsetX;
-    int along = PlayerDirection == MoveUp || PlayerDirection == MoveLeft ? -offset : offset;
-    int band = along <= 8 ? 0 : along <= 16 ? 1 : along <= 24 ? 2 : 3;
-    return PlayerFrames[PlayerDirection][band];
-}
-
-// Advances the ghosts' animation and drawing order, decides each visible
-// ghost's pictures and records where it is drawn for the collision test.
-int Tiles::PlanGhostLayer(GhostDrawing drawings[GhostCount]) {
-    if (++GhostAnimationFrame > AnimationFrameLast) GhostAnimationFrame = 0;
-    if (++GhostDrawOrder > 1) GhostDrawOrder = 0;
-    bool descending = GhostDrawOrder == 1;
-    int secondFrame = GhostAnimationFrame >= SecondBodyFrameFrom ? 1 : 0;
-
-    int count = 0;
-    for (int i = 0; i < GhostCount; i++) {
-        int g = descending ? GhostCount - 1 - i : i;
-        if (!TileInView(GhostMapX[g], GhostMapY[g])) continue;
-        GhostDrawing& d = drawings[count++];
-        d.Ghost = Uint8(g);
-        d.X = Sint16(TileSize * (GhostMapX[g] - PlayerMapX) + PlayerScreenX - PlayerOffsetX +
-                     GhostOffsetX[g]);
-        d.Y = Sint16(TileSize * (GhostMapY[g] - PlayerMapY) + PlayerScreenY - PlayerOffsetY +
-                     GhostOffsetY[g]);
-        Sint16 ownBody = Sint16(GhostBodySprite + 2 * g + secondFrame);
-        switch (GhostStatus[g]) {
-        case GhostNormal:
-            d.Body = ownBody;
-            break;
-        case GhostScared:
-            d.Body = descending && ScaredTimer <= FlashingFrom
-                         ? ownBody
-                         : Sint16(ScaredGhostSprite + secondFrame);
-            break;
-        default:
-            d.Body = -1;
-        }
-        Uint8 way = GhostDirection[g];
-        d.Eyes = way >= MoveUp && way <= MoveRight ? Sint16(GhostEyesSprite + way - 1) : -1;
-        if (!descending || GhostStatus[g] == GhostScared) {
-            GhostScreenX[g] = d.X;
-            GhostScreenY[g] = d.Y;
-        }
-    }
-    return count;
-}
-
-void Tiles::DrawPlayfield(Uint8 drawActors) {
-    if (++PelletBlinkCounter > BlinkCounterLast) PelletBlinkCounter = 0;
-    bool bigPellets = PelletBlinkCounter >= PowerPelletBigFrom;
+void Tiles::DrawPlayfield(const PlayfieldPlan& plan) const {
+    bool bigPellets = plan.BigPowerPellets;
 
     TheVisuals->ClearScreenBufferWithColor(0, 0, 0);
 
@@ -155,13 +82,12 @@ void Tiles::DrawPlayfield(Uint8 drawActors) {
         }
     }
 
-    if (drawActors == 1) {
-        DrawTileSprite(PlayerSpriteSlot(), PlayerScreenX, PlayerScreenY);
-        GhostDrawing drawings[GhostCount];
-        int count = PlanGhostLayer(drawings);
-        for (int i = 0; i < count; i++) {
-            if (drawings[i].Body >= 0) DrawTileSprite(Uint8(drawings[i].Body), drawings[i].X, drawings[i].Y);
-            if (drawings[i].Eyes >= 0) DrawTileSprite(Uint8(drawings[i].Eyes), drawings[i].X, drawings[i].Y);
+    if (plan.DrawActors == 1) {
+        DrawTileSprite(plan.PlayerSlot, PlayerScreenX, PlayerScreenY);
+        for (int i = 0; i < plan.GhostsDrawn; i++) {
+            const GhostDrawing& d = plan.Ghosts[i];
+            if (d.Body >= 0) DrawTileSprite(Uint8(d.Body), d.X, d.Y);
+            if (d.Eyes >= 0) DrawTileSprite(Uint8(d.Eyes), d.X, d.Y);
         }
     }
 
@@ -187,7 +113,7 @@ void Tiles::DrawPlayfield(Uint8 drawActors) {
         DrawText(NextDirectionTexts[PlayerNextDirection <= MoveRight ? PlayerNextDirection : 0],
                  White, 0, 210);
         for (const WallNote& note : WallNotes) {
-            int x = PlayerMapX + note.StepX, y = PlayerMapY + note.StepY;
+            int x = PlayerMapX + StepX[note.Way], y = PlayerMapY + StepY[note.Way];
             if (x >= 0 && y >= 0 && x < MazeSize && y < MazeSize && WallMap[MazeIndex(x, y)] == 1)
                 DrawText(note.Text, White, 0, note.Y);
         }

@@ -24,9 +24,9 @@ void AnswerKey() {
 
 void PlayingGameScreen() {
     Game& game = *TheGame;
-    if (game.GamePaused == 0 && !RunPlayRules()) return;
-
-    TheTiles->DrawPlayfield(1);
+    PlayfieldPlan plan;
+    if (!RunPlayFrame(plan)) return;
+    TheTiles->DrawPlayfield(plan);
 
     Uint8 key = TheControl->KeyCharacter;
     if (key == PauseKey) {
@@ -42,7 +42,7 @@ void PlayingGameScreen() {
                                              JustifyCentre);
     if (key == NextTrackKey) {
         Audio& audio = *TheAudio;
-        audio.CurrentTrack = audio.CurrentTrack > 3 ? Uint8(InGameMusic1) : Uint8(audio.CurrentTrack + 1);
+        audio.CurrentTrack = NextInGameTrack(audio.CurrentTrack);
         audio.PlayMusic(audio.CurrentTrack);
         AnswerKey();
     }

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Audio.h"
 #include "Platform.h"
 #include "Visuals.h"
 
@@ -273,9 +272,7 @@ void Tiles::SetTileMapFromValues(const Uint32 values[MazeSize][MazeSize]) {
             WallMap[cell] = v == WallValue ? 1 : 0;
             PelletMap[cell] = v == PelletValue ? 1 : v == PowerPelletValue ? 2 : 0;
             if (PelletMap[cell] != 0) PelletsLeft++;
-            printf("%i,", WallMap[cell]);
         }
-        printf("\n");
     }
 }
 
@@ -286,9 +283,7 @@ void Tiles::SetReturnMapFromValues(const Uint32 values[MazeSize][MazeSize]) {
             for (const ReturnCode& code : ReturnCodes)
                 if (code.Value == values[y][x]) way = code.Way;
             ReturnMap[MazeIndex(x, y)] = way;
-            printf("%i,", way);
         }
-        printf("\n");
     }
 }
 
@@ -309,23 +304,29 @@ int Tiles::ReadMapFile(const char* path, Uint32 values[MazeSize][MazeSize]) {
 
 // A map that cannot be read now is taken as it was read at start-up: a
 // maze without pellets would count as cleared in every frame.  Without a
-// start-up reading the maps stay as they were rather than the game reading
+// start-up reading the map stays as it was rather than the game reading
 // outside a picture.
-void Tiles::LoadMazeMaps() {
+bool Tiles::LoadMazeMap(Uint8 which) {
+    const bool returnMap = which == ReturnMapKind;
     Uint32 values[MazeSize][MazeSize];
-    if (ReadMapFile(TileMapFile, values) == 1) {
-        SetTileMapFromValues(values);
-        printf("tile map BMP loaded...\n");
-    } else if (StartUpMapsKept) {
-        SetTileMapFromValues(StartUpTileValues);
+    const bool read = ReadMapFile(returnMap ? ReturnMapFile : TileMapFile, values) == 1;
+    if (!read && !StartUpMapsKept) return false;
+    if (returnMap)
+        SetReturnMapFromValues(read ? values : StartUpReturnValues);
+    else
+        SetTileMapFromValues(read ? values : StartUpTileValues);
+    return read;
+}
+
+// The tile map shows as its walls (1) and floors (0), the return map as its
+// direction codes.
+void Tiles::PrintMazeMap(Uint8 which) const {
+    const Uint8* map = which == ReturnMapKind ? ReturnMap : WallMap;
+    for (int y = 0; y < MazeSize; y++) {
+        for (int x = 0; x < MazeSize; x++) printf("%i,", map[MazeIndex(x, y)]);
+        printf("\n");
     }
-    if (ReadMapFile(ReturnMapFile, values) == 1) {
-        SetReturnMapFromValues(values);
-        printf("return tile map BMP loaded...\n");
-    } else if (StartUpMapsKept) {
-        SetReturnMapFromValues(StartUpReturnValues);
-    }
-    TheAudio->PlaySound(Start);
+    printf(which == ReturnMapKind ? "return tile map BMP loaded...\n" : "tile map BMP loaded...\n");
 }
 
 int Tiles::CheckMazeMaps() {

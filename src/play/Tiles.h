@@ -1,6 +1,7 @@
 // Tiles: the maze (wall, pellet and return maps), the tile and sprite
 // pictures, the player and the eight ghosts, and the game in progress.
-// One instance, reached through TheTiles.
+// One instance, reached through TheTiles.  Its methods live by concern,
+// each group below naming its file.
 #pragma once
 #include "SDL.h"
 
@@ -23,6 +24,10 @@ enum MoveDirection {
     ReturnJunction = 5,  // return map only: the eyes pick a random open way
 };
 
+// Step from a tile to its neighbour in a direction (none: stay).
+const int StepX[5] = {0, 0, 0, -1, 1};
+const int StepY[5] = {0, -1, 1, 0, 0};
+
 enum GhostState {
     GhostNormal = 0,
     GhostScared = 1,
@@ -35,6 +40,10 @@ const int GhostHomeX = 13, GhostHomeY = 13;
 
 // Where the player's sprite always stands: the middle of the screen.
 const int PlayerScreenX = 288, PlayerScreenY = 288;
+// The maze window around the player's tile: 5 tiles left of and above it,
+// 6 right of and below it.
+const int ViewBefore = 5;
+const int ViewAfter = 6;
 
 // Sprite catalogue slots used by name.
 enum SpriteSlot {
@@ -51,6 +60,7 @@ enum SpriteSlot {
 };
 
 struct GhostDrawing;
+struct PlayfieldPlan;
 
 class Tiles {
 public:
@@ -93,53 +103,64 @@ public:
     Uint32 StartUpTileValues[MazeSize][MazeSize];
     Uint32 StartUpReturnValues[MazeSize][MazeSize];
 
-    // Pictures and maps.
+    // Pictures (Tiles.cpp).
     int LoadTileImages();
     void UnloadTileImages();
-    void LoadMazeMaps();
-    void DrawMazeTile(Uint8 index, Sint16 x, Sint16 y);
-    void DrawTileSprite(Uint8 slot, Sint16 x, Sint16 y);
-    void DrawPlayfield(Uint8 drawActors);
 
-    // Actors.
+    // Actors (Actors.cpp).
     void ResetActors(Uint8 levelCleared);
     void MovePlayer();
     void SteerPlayer(Uint8 direction);
     void TurnPlayer();
     void MoveGhosts();
 
-    // The game in progress.
-    void ResetPlaySession();
-
-    // Map files: the start-up check, and one map read from bytes in memory
-    // (which: TileMapKind or ReturnMapKind); both 1 or -1 after a stderr line.
+    // Map files (Tiles.cpp; which: TileMapKind or ReturnMapKind).  One map
+    // file read into its map; false after a stderr line, the map then as
+    // read at start-up (or, before that, as it was).
+    bool LoadMazeMap(Uint8 which);
+    // One map printed row by row to stdout, then its "loaded" line.
+    void PrintMazeMap(Uint8 which) const;
+    // The start-up check, and one map read from bytes in memory; both 1 or
+    // -1 after a stderr line.
     int CheckMazeMaps();
     int LoadMazeMapFromMemory(const void* bytes, int size, Uint8 which);
-    // Turn 27 x 27 raw pixel values, [y][x], into the maps (and print them).
+    // Turn 27 x 27 raw pixel values, [y][x], into the maps.
     void SetTileMapFromValues(const Uint32 values[MazeSize][MazeSize]);
     void SetReturnMapFromValues(const Uint32 values[MazeSize][MazeSize]);
     // Reads one map file into raw values; 1, or -1 after a stderr line.
     int ReadMapFile(const char* path, Uint32 values[MazeSize][MazeSize]);
 
-    // Maze questions.  Anything outside the grid counts as wall.
+    // Maze questions (Actors.cpp).  Anything outside the grid counts as wall.
     bool IsOpen(int x, int y) const;
     bool WayIsOpen(int x, int y, Uint8 direction) const;
     bool PlayerAtCentre() const { return PlayerOffsetX == 0 && PlayerOffsetY == 0; }
     bool GhostAtCentre(int g) const { return GhostOffsetX[g] == 0 && GhostOffsetY[g] == 0; }
 
-    // Ghost steps.
+    // Ghosts (Ghosts.cpp): one ghost's move, its choice of way, its sight,
+    // the scared period.
     void MoveOneGhost(int g);
     Uint8 ChooseGhostWay(int g);     // the random choice at a centre; 0 when none
     Uint8 LookForPlayer(int g) const; // the way the player is seen, or 0
     void ScareGhosts();               // a power pellet eaten
     void EndScaredPeriod();
 
-    // Drawing plans that need no display.
+    // What the next frame shows (PlayfieldPlan.cpp), decided without a
+    // display.  Planning advances the pellet blink and, with the actors,
+    // the ghosts' animation and order and the positions the next touch
+    // test reads.
     bool TileInView(int x, int y) const;
     Uint8 PlayerSpriteSlot() const;
     int PlanGhostLayer(GhostDrawing drawings[GhostCount]);
+    void PlanPlayfieldFrame(Uint8 drawActors, PlayfieldPlan& plan);
 
-    // Death sequence: with a spare life, take it and resume play.
+    // Drawing (Playfield.cpp): reads the record and the plan, changes neither.
+    void DrawMazeTile(Uint8 index, Sint16 x, Sint16 y) const;
+    void DrawTileSprite(Uint8 slot, Sint16 x, Sint16 y) const;
+    void DrawPlayfield(const PlayfieldPlan& plan) const;
+
+    // The game in progress (PlayRules.cpp): a new game's score, lives and
+    // pace; after a death, with a spare life, take it and resume play.
+    void ResetPlaySession();
     bool ResumeAfterDeath();
 };
 
@@ -151,7 +172,16 @@ struct GhostDrawing {
     Sint16 Eyes;    // sprite slot, or -1 for none (no direction)
 };
 
-// Which map LoadMazeMapFromMemory reads.
+// One playfield frame as planned, for drawing to follow.
+struct PlayfieldPlan {
+    bool BigPowerPellets;  // power pellets show large in this half of the blink
+    Uint8 DrawActors;      // 1: the player and the ghosts are drawn
+    Uint8 PlayerSlot;
+    int GhostsDrawn;       // entries of Ghosts used, in drawing order
+    GhostDrawing Ghosts[GhostCount];
+};
+
+// Which map LoadMazeMap, PrintMazeMap and LoadMazeMapFromMemory mean.
 enum MazeMapKind {
     TileMapKind = 0,
     ReturnMapKind = 1,

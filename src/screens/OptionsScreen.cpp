@@ -161,7 +161,7 @@ bool OptionsClickTarget(int x, int y, Uint8& line, Uint8& direction) {
 }
 
 void ApplyGameSpeed() {
-    if (TheGame->GameSpeed < 3) TheGame->FrameDelay = FrameDelayForSpeed[TheGame->GameSpeed];
+    TheGame->ApplyGameSpeed();
 }
 
 const char* OptionValueText(Uint8 line) {

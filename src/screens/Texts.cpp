@@ -238,3 +238,13 @@ const TextLine StaffRollLines[StaffRollLineCount] = {
     ROLL_LINE("A Brindlewick Studio game"),
     ROLL_LINE("Thanks for playing..."),
 };
+
+const char* const CreditLines[3] = {
+    "Brindlewick Games (c) 2009",
+    "Made with care in a small back room",
+    "Thanks for playing Munchor Vesper!",
+};
+
+const char* const TrackNames[5] = {
+    "", "Music Track #1", "Music Track #2", "Music Track #3", "Music Track #4",
+};

@@ -62,3 +62,8 @@ const int HistoryLineCount = 71;
 extern const TextLine HistoryLines[HistoryLineCount];
 const int StaffRollLineCount = 32;
 extern const TextLine StaffRollLines[StaffRollLineCount];
+
+// The game-start page: the studio's lines at its foot (white, yellow,
+// white) and the in-game tracks by number.
+extern const char* const CreditLines[3];
+extern const char* const TrackNames[5];

@@ -1,7 +1,9 @@
 // A whole game on the real display, frame by frame: the game-start screen,
 // play with scripted input until the last life is lost, "GAME OVER".
 // Screenshots of play are saved and looked at: the maze walls, Munchor in
-// the middle, a ghost in its colours, the mini map and the score.
+// the middle, a ghost in its colours, the mini map and the score.  And the
+// pellets, in the maze view and on the mini map, in both halves of the
+// power pellets' blink.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -129,7 +131,9 @@ TEST(PlayScreen, AGameFromTheStartScreenToGameOver) {
                 for (int y = 300; y < 336; y++)
                     for (int x = 230; x < 410; x++) white += PixelOf(shot, x, y) == Colour{255, 255, 255};
                 SDL_FreeSurface(shot);
-                t.DrawPlayfield(0);
+                PlayfieldPlan plan;
+                t.PlanPlayfieldFrame(0, plan);
+                t.DrawPlayfield(plan);
                 int whiteWithout = 0;
                 for (int y = 300; y < 336; y++)
                     for (int x = 230; x < 410; x++)
@@ -215,5 +219,99 @@ TEST(PlayScreen, AGameFromTheStartScreenToGameOver) {
     EXPECT_GE(deaths, 3) << "two spare lives, then the last";
     EXPECT_EQ(game.ScreenToDisplay, ScreenId::StaffScreen);
 }
+
+// A picture drawn at (x, y): how many of its pixels tell it apart from the
+// picture that would show instead, and how many of those the screen shows.
+struct PictureCheck {
+    int Telling = 0, Shown = 0;
+};
+PictureCheck LookFor(SDL_Surface* picture, SDL_Surface* instead, int x, int y) {
+    PictureCheck check;
+    for (int py = 0; py < picture->h; py++) {
+        for (int px = 0; px < picture->w; px++) {
+            Colour want = PixelOf(picture, px, py);
+            if (IsKey(want) || want == PixelOf(instead, px, py)) continue;
+            check.Telling++;
+            check.Shown += PixelOf(TheVisuals->Screen, x + px, y + py) == want;
+        }
+    }
+    return check;
+}
+
+struct BlinkCase {
+    const char* Name;
+    Uint8 BlinkBefore;     // the plan turns it on by one
+    Uint8 PowerInView;     // sprite slot of a power pellet in the maze view
+    Uint8 PowerOnMiniMap;  // and on the mini map
+};
+
+void PrintTo(const BlinkCase& c, std::ostream* out) { *out << c.Name << " half of the blink"; }
+
+class PelletDrawing : public testing::TestWithParam<BlinkCase> {};
+
+TEST_P(PelletDrawing, PelletsInTheViewAndOnTheMiniMap) {
+    struct stat info;
+    if (stat("data/visuals/Pellet.gif", &info) != 0)
+        GTEST_SKIP() << "data/visuals is missing: run from the build folder";
+    TestWorld world(WithVideo | WithTiles);
+    ASSERT_TRUE(world.Ok()) << world.Error;
+    const BlinkCase& c = GetParam();
+
+    // Open floor everywhere; a pellet left of the player, a power pellet
+    // right of it.
+    Tiles& t = *TheTiles;
+    for (int cell = 0; cell < MazeCells; cell++) t.WallMap[cell] = t.PelletMap[cell] = 0;
+    const int pelletX = 12, powerX = 14, row = 13;
+    t.PelletMap[MazeIndex(pelletX, row)] = 1;
+    t.PelletMap[MazeIndex(powerX, row)] = 2;
+    t.PlayerMapX = 13;
+    t.PlayerMapY = row;
+    t.PlayerOffsetX = t.PlayerOffsetY = 0;
+    t.PelletBlinkCounter = c.BlinkBefore;
+    TheGame->DisplayPlayfieldMap = 1;
+
+    PlayfieldPlan plan;
+    t.PlanPlayfieldFrame(0, plan);
+    t.DrawPlayfield(plan);
+
+    // Each picture is told from what would show without it: the floor, or
+    // the picture of the blink's other half.
+    const Uint8 otherInView = c.PowerInView == PelletSprite ? PowerPelletSprite : PelletSprite;
+    const Uint8 otherOnMap = c.PowerOnMiniMap == MapClearSprite ? MapPelletSprite : MapClearSprite;
+    const int viewY = PlayerScreenY, mapY = 500 + 4 * row;
+    struct Place {
+        const char* What;
+        Uint8 Slot;
+        SDL_Surface* Instead;
+        int X, Y;
+    };
+    const Place places[] = {
+        {"pellet in the view", PelletSprite, t.TileImage[0], PlayerScreenX - TileSize, viewY},
+        {"power pellet in the view", c.PowerInView, t.TileImage[0], PlayerScreenX + TileSize, viewY},
+        {"power pellet in the view, this half of the blink", c.PowerInView,
+         t.SpriteImage[otherInView], PlayerScreenX + TileSize, viewY},
+        {"pellet on the mini map", MapPelletSprite, t.SpriteImage[MapClearSprite], 500 + 4 * pelletX, mapY},
+        {"power pellet on the mini map, this half of the blink", c.PowerOnMiniMap,
+         t.SpriteImage[otherOnMap], 500 + 4 * powerX, mapY},
+    };
+    for (const Place& p : places) {
+        PictureCheck check = LookFor(t.SpriteImage[p.Slot], p.Instead, p.X, p.Y);
+        EXPECT_GT(check.Telling, 0) << p.What << ": the picture cannot be told apart";
+        EXPECT_EQ(check.Shown, check.Telling) << p.What;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayScreen, PelletDrawing,
+    testing::Values(BlinkCase{"small", 8, PelletSprite, MapClearSprite},
+                    BlinkCase{"large", 9, PowerPelletSprite, MapPelletSprite},
+                    BlinkCase{"large to the end", 19, PowerPelletSprite, MapPelletSprite},
+                    BlinkCase{"small again", 20, PelletSprite, MapClearSprite}),
+    [](const testing::TestParamInfo<BlinkCase>& info) {
+        std::string name = info.param.Name;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        return name;
+    });
 
 }  // namespace

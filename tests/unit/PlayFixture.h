@@ -76,7 +76,6 @@ void BuildMaze(Tiles& t, const Rows& rows) {
     }
     if (t.WallMap[MazeIndex(GhostHomeX, GhostHomeY)]) return;
     t.ReturnMap[MazeIndex(GhostHomeX, GhostHomeY)] = ReturnJunction;
-    const int dx[5] = {0, 0, 0, -1, 1}, dy[5] = {0, -1, 1, 0, 0};
     std::deque<std::pair<int, int>> queue = {{GhostHomeX, GhostHomeY}};
     std::vector<bool> seen(MazeCells, false);
     seen[MazeIndex(GhostHomeX, GhostHomeY)] = true;
@@ -84,7 +83,7 @@ void BuildMaze(Tiles& t, const Rows& rows) {
         auto [x, y] = queue.front();
         queue.pop_front();
         for (Uint8 way = MoveUp; way <= MoveRight; way++) {
-            int nx = x + dx[way], ny = y + dy[way];
+            int nx = x + StepX[way], ny = y + StepY[way];
             if (nx < 0 || ny < 0 || nx >= MazeSize || ny >= MazeSize) continue;
             int cell = MazeIndex(nx, ny);
             if (t.WallMap[cell] || seen[cell]) continue;
@@ -218,3 +217,8 @@ protected:
 
     TestWorld World;
 };
+
+// A play test run once for each row of a table of cases, every row on a
+// freshly set-up game.
+template <typename Case, typename Base = PlayTest>
+class PlayCases : public Base, public testing::WithParamInterface<Case> {};

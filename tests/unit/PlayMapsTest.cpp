@@ -53,7 +53,7 @@ TEST_F(PlayMapsTest, ValueCodesOfBothFiles) {
     ASSERT_TRUE(WriteIndexedBmp(ReturnMapFile, MazeSize, MazeSize, ways));
 
     testing::internal::CaptureStdout();
-    TheTiles->LoadMazeMaps();
+    StartMaze();
     std::string out = testing::internal::GetCapturedStdout();
 
     Tiles& t = *TheTiles;
@@ -88,7 +88,7 @@ TEST_F(PlayMapsTest, ALargerBitmapIsReadByItsTopLeftCorner) {
     ASSERT_TRUE(WriteIndexedBmp(ReturnMapFile, MazeSize, MazeSize, Map(9)));
     EXPECT_EQ(TheTiles->CheckMazeMaps(), 1);
     testing::internal::CaptureStdout();
-    TheTiles->LoadMazeMaps();
+    StartMaze();
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(TheTiles->WallMap[MazeIndex(20, 2)], 1);
     EXPECT_EQ(TheTiles->PelletsLeft, MazeCells - 1);
@@ -133,7 +133,7 @@ TEST_F(PlayMapsTest, BadMapFilesAreRefusedNotReadPastTheirEnd) {
         Tiles before = *TheTiles;
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        TheTiles->LoadMazeMaps();
+        StartMaze();
         testing::internal::GetCapturedStdout();
         err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(bad), std::string::npos) << c.Name;
@@ -233,7 +233,7 @@ TEST_F(PlayMapsTest, MapsGoneDuringPlayAreTakenAsReadAtStartUp) {
     Folder.WriteMaze(PlayMaze);
     testing::internal::CaptureStdout();
     ASSERT_EQ(TheTiles->CheckMazeMaps(), 1);
-    TheTiles->LoadMazeMaps();
+    StartMaze();
     testing::internal::GetCapturedStdout();
     Tiles loaded = *TheTiles;
     ASSERT_GT(loaded.PelletsLeft, 0);
@@ -247,7 +247,7 @@ TEST_F(PlayMapsTest, MapsGoneDuringPlayAreTakenAsReadAtStartUp) {
     ASSERT_EQ(remove(ReturnMapFile), 0);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    TheTiles->LoadMazeMaps();
+    StartMaze();
     testing::internal::GetCapturedStdout();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(memcmp(loaded.WallMap, TheTiles->WallMap, MazeCells), 0);

@@ -41,8 +41,8 @@ TEST(PlayAdvanceRule, MovesAlongOneAxisAndWrapsAtTheBorder) {
     }
 }
 
-// The documented speed changes between centres: offsets in order, then
-// the wrap into the next tile.
+// A ghost's speed changes between centres when its scared time starts (8
+// to 4) or ends (4 to 8): offsets in order, then the wrap into the next tile.
 TEST(PlayAdvanceRule, GhostSpeedChangeBetweenCentresWrapsAtThirtySix) {
     struct Case {
         const char* Name;
@@ -72,7 +72,7 @@ TEST(PlayAdvanceRule, GhostSpeedChangeBetweenCentresWrapsAtThirtySix) {
 
 class PlayPlayerTest : public PlayTest {
 protected:
-    // One frame of the player's three steps, with this frame's input.
+    // One frame of the player's move, steering and turn, with this frame's input.
     void Frame(Uint8 input = MoveNone) {
         TheTiles->MovePlayer();
         TheTiles->SteerPlayer(input);

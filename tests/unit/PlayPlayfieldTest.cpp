@@ -1,6 +1,7 @@
 // What the actor layer draws and records, decided without a display: the
 // player's frame by offset, ghost bodies, scared flashing, eyes, the
-// alternating order and the recorded screen positions.
+// alternating order and the recorded screen positions.  And the debug
+// overlay's lines, drawn on the dummy display.
 #include "PlayFixture.h"
 
 namespace {
@@ -128,5 +129,82 @@ TEST_F(PlayTest, BodiesFlashingAndEyes) {
         EXPECT_EQ(mine->Eyes, c.WantEyes) << c.Name;
     }
 }
+
+}  // namespace
+
+namespace {
+
+// Pixels that are not black in rows top..bottom of the overlay's column.
+int LitPixels(int top, int bottom) {
+    int lit = 0;
+    for (int y = top; y <= bottom; y++)
+        for (int x = 0; x < 200; x++) {
+            Uint8 r, g, b;
+            ReadPixel(TheVisuals->Screen, x, y, r, g, b);
+            lit += r != 0 || g != 0 || b != 0;
+        }
+    return lit;
+}
+
+// The debug overlay down the left edge, on the dummy display with the
+// fonts and no pictures: the screen stays black but for the texts.
+class PlayOverlayTest : public PlayTest {
+protected:
+    PlayOverlayTest() : PlayTest(WithVideo | WithFonts) {}
+    void SetUp() override {
+        ASSERT_TRUE(World.Ok()) << World.Error;
+        PlayTest::SetUp();
+        TheGame->DisplayPlayfieldMap = 0;
+    }
+};
+
+// Each overlay line: the text stands at Top and its letters fill rows
+// Top + 14 to Top + 28, which no neighbouring line reaches.
+bool LineShown(int top) { return LitPixels(top + 14, top + 28) > 0; }
+
+const int NextLineTop = 210, PlayerLineTop = 360, FirstGhostLineTop = 390, GhostLineStep = 30;
+const int NoteTops[5] = {0, 240, 270, 300, 330};  // Coll.UP, DOWN, LEFT, RIGHT by way
+
+struct OverlayCase {
+    const char* Name;
+    Uint8 Debug;
+    int PlayerX;
+    Uint8 Walls;  // bit 1 << way: a wall that way from the player
+    Uint8 WantNotes;
+};
+void PrintTo(const OverlayCase& c, std::ostream* out) { *out << c.Name; }
+
+class PlayOverlayCases : public PlayCases<OverlayCase, PlayOverlayTest> {};
+
+TEST_P(PlayOverlayCases, NamesTheWallsNextToThePlayerAndEveryonesTile) {
+    const OverlayCase& c = GetParam();
+    Tiles& t = *TheTiles;
+    for (int cell = 0; cell < MazeCells; cell++) t.WallMap[cell] = t.PelletMap[cell] = 0;
+    PlacePlayer(c.PlayerX, 13, MoveNone);
+    for (Uint8 way = MoveUp; way <= MoveRight; way++) {
+        int x = c.PlayerX + StepX[way], y = 13 + StepY[way];
+        if (c.Walls & 1 << way) t.WallMap[MazeIndex(x, y)] = 1;
+    }
+    t.DebugMode = c.Debug;
+    PlayfieldPlan plan;
+    t.PlanPlayfieldFrame(1, plan);
+    t.DrawPlayfield(plan);
+
+    EXPECT_EQ(LineShown(NextLineTop), c.Debug == 1) << "the wish for the next turn";
+    for (Uint8 way = MoveUp; way <= MoveRight; way++)
+        EXPECT_EQ(LineShown(NoteTops[way]), (c.WantNotes & 1 << way) != 0) << "wall note " << int(way);
+    EXPECT_EQ(LineShown(PlayerLineTop), c.Debug == 1) << "the player's tile";
+    for (int g = 0; g < GhostCount; g++)
+        EXPECT_EQ(LineShown(FirstGhostLineTop + GhostLineStep * g), c.Debug == 1) << "ghost " << g;
+}
+
+const Uint8 Up = 1 << MoveUp, Down = 1 << MoveDown, Left = 1 << MoveLeft, Right = 1 << MoveRight;
+INSTANTIATE_TEST_SUITE_P(
+    PlayPlayfield, PlayOverlayCases,
+    testing::Values(OverlayCase{"debug mode off", 0, 13, Up | Down | Left | Right, 0},
+                    OverlayCase{"walls up and left", 1, 13, Up | Left, Up | Left},
+                    OverlayCase{"walls down and right", 1, 13, Down | Right, Down | Right},
+                    OverlayCase{"open all round", 1, 13, 0, 0},
+                    OverlayCase{"at the left edge the grid's end is no wall", 1, 0, Up, Up}));
 
 }  // namespace

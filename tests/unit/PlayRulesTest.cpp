@@ -11,7 +11,8 @@ protected:
         ParkGhosts();
         TheControl->Direction[AnyDevice] = InputNone;
     }
-    // The player standing still on a tile (no direction: step 1 is idle).
+    // The player standing still on a tile (no direction: the player's move
+    // at the start of the frame does nothing).
     void StandPlayerOn(int x, int y) { PlacePlayer(x, y, MoveNone); }
     void RecordGhostAt(int g, Sint16 x, Sint16 y) {
         TheTiles->GhostScreenX[g] = x;
@@ -60,30 +61,34 @@ TEST_F(PlayRulesTest, ANormalGhostsTouchEndsTheFrameAtOnce) {
     EXPECT_TRUE(t.GhostAtCentre(6)) << "ghosts do not move";
 }
 
-TEST_F(PlayRulesTest, GhostsAreTestedInNumberOrder) {
-    struct Case {
-        Uint8 Status2, Status5;
-        Uint32 WantScore;
-        Uint8 WantStatus2, WantStatus5;
-    };
-    const Case cases[] = {
-        {GhostScared, GhostNormal, 200, GhostEyes, GhostNormal},  // eaten, then caught
-        {GhostNormal, GhostScared, 0, GhostNormal, GhostScared},  // caught first
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        StandPlayerOn(12, 12);  // open, no pellet
-        TheTiles->GhostStatus[2] = c.Status2;
-        TheTiles->GhostStatus[5] = c.Status5;
-        RecordGhostAt(2, 290, 290);
-        RecordGhostAt(5, 280, 300);
-        EXPECT_FALSE(RunPlayRules());
-        EXPECT_EQ(TheTiles->Score, c.WantScore);
-        EXPECT_EQ(TheTiles->GhostStatus[2], c.WantStatus2);
-        EXPECT_EQ(TheTiles->GhostStatus[5], c.WantStatus5);
-        EXPECT_EQ(TimesPlayed(Death), 1);
-    }
+struct GhostOrderCase {
+    Uint8 Status2, Status5;
+    Uint32 WantScore;
+    Uint8 WantStatus2, WantStatus5;
+};
+void PrintTo(const GhostOrderCase& c, std::ostream* out) {
+    *out << "ghost 2 status " << int(c.Status2) << ", ghost 5 status " << int(c.Status5);
 }
+class GhostOrderTest : public PlayCases<GhostOrderCase, PlayRulesTest> {};
+
+TEST_P(GhostOrderTest, GhostsAreTestedInNumberOrder) {
+    const GhostOrderCase& c = GetParam();
+    StandPlayerOn(12, 12);  // open, no pellet
+    TheTiles->GhostStatus[2] = c.Status2;
+    TheTiles->GhostStatus[5] = c.Status5;
+    RecordGhostAt(2, 290, 290);
+    RecordGhostAt(5, 280, 300);
+    EXPECT_FALSE(RunPlayRules());
+    EXPECT_EQ(TheTiles->Score, c.WantScore);
+    EXPECT_EQ(TheTiles->GhostStatus[2], c.WantStatus2);
+    EXPECT_EQ(TheTiles->GhostStatus[5], c.WantStatus5);
+    EXPECT_EQ(TimesPlayed(Death), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayRules, GhostOrderTest,
+    testing::Values(GhostOrderCase{GhostScared, GhostNormal, 200, GhostEyes, GhostNormal},  // eaten, then caught
+                    GhostOrderCase{GhostNormal, GhostScared, 0, GhostNormal, GhostScared}));  // caught first
 
 TEST_F(PlayRulesTest, GhostPointsUpToTheEighth) {
     Tiles& t = *TheTiles;
@@ -115,32 +120,36 @@ TEST_F(PlayRulesTest, AllEightInOneFrame) {
     EXPECT_EQ(TheTiles->Score, 22600u);
 }
 
-TEST_F(PlayRulesTest, ExtraLifeAboveTenThousandOnlyAndOnce) {
-    struct Case {
-        Uint32 Score;
-        Uint8 Awarded;
-        Uint8 WantLives;
-    };
-    const Case cases[] = {
-        {9980, 0, 2},   // 9990
-        {9990, 0, 2},   // exactly 10000: not yet
-        {10000, 0, 3},  // 10010
-        {20000, 0, 3},
-        {10000, 1, 2},  // already given
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        StandPlayerOn(1, 1);  // a pellet: 10 points
-        TheTiles->Score = c.Score;
-        TheTiles->ExtraLifeAwarded = c.Awarded;
-        EXPECT_TRUE(RunPlayRules());
-        EXPECT_EQ(TheTiles->Score, c.Score + 10);
-        EXPECT_EQ(TheTiles->Lives, c.WantLives) << c.Score;
-        EXPECT_EQ(TimesPlayed(OneUp), c.WantLives == 3 ? 1 : 0) << c.Score;
-        EXPECT_EQ(TheTiles->ExtraLifeAwarded, c.Awarded || c.WantLives == 3 ? 1 : 0);
-    }
-    // Once given, never again in the game.
-    SetUp();
+struct ExtraLifeCase {
+    Uint32 Score;
+    Uint8 Awarded;
+    Uint8 WantLives;
+};
+void PrintTo(const ExtraLifeCase& c, std::ostream* out) {
+    *out << "score " << c.Score << (c.Awarded ? ", already given" : "");
+}
+class ExtraLifeTest : public PlayCases<ExtraLifeCase, PlayRulesTest> {};
+
+TEST_P(ExtraLifeTest, ExtraLifeAboveTenThousandOnly) {
+    const ExtraLifeCase& c = GetParam();
+    StandPlayerOn(1, 1);  // a pellet: 10 points
+    TheTiles->Score = c.Score;
+    TheTiles->ExtraLifeAwarded = c.Awarded;
+    EXPECT_TRUE(RunPlayRules());
+    EXPECT_EQ(TheTiles->Score, c.Score + 10);
+    EXPECT_EQ(TheTiles->Lives, c.WantLives) << c.Score;
+    EXPECT_EQ(TimesPlayed(OneUp), c.WantLives == 3 ? 1 : 0) << c.Score;
+    EXPECT_EQ(TheTiles->ExtraLifeAwarded, c.Awarded || c.WantLives == 3 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayRules, ExtraLifeTest,
+                         testing::Values(ExtraLifeCase{9980, 0, 2},   // 9990
+                                         ExtraLifeCase{9990, 0, 2},   // exactly 10000: not yet
+                                         ExtraLifeCase{10000, 0, 3},  // 10010
+                                         ExtraLifeCase{20000, 0, 3},
+                                         ExtraLifeCase{10000, 1, 2}));  // already given
+
+TEST_F(PlayRulesTest, ExtraLifeOnlyOnceInAGame) {
     StandPlayerOn(1, 1);
     TheTiles->Score = 9995;
     RunPlayRules();
@@ -248,39 +257,43 @@ TEST_F(PlayScaredTest, ASecondPelletRestartsTheTimer) {
     EXPECT_EQ(t.GhostStatus[1], GhostEyes);
 }
 
-TEST_F(PlayRulesTest, ClearingTheMazeStartsTheNextOne) {
+struct ClearedMazeCase {
+    Uint8 Level, WantLevel;
+};
+void PrintTo(const ClearedMazeCase& c, std::ostream* out) { *out << "level " << int(c.Level); }
+class ClearedMazeTest : public PlayCases<ClearedMazeCase, PlayRulesTest> {};
+
+TEST_P(ClearedMazeTest, ClearingTheMazeStartsTheNextOne) {
     TempDataFolder folder;
     folder.WriteMaze(PlayMaze);
-    struct Case {
-        Uint8 Level, WantLevel;
-    };
-    const Case cases[] = {{0, 1}, {254, 255}, {255, 255}};
-    for (const Case& c : cases) {
-        SetUp();
-        Tiles& t = *TheTiles;
-        for (int cell = 0; cell < MazeCells; cell++) t.PelletMap[cell] = 0;
-        t.PelletMap[MazeIndex(1, 1)] = 1;
-        t.PelletsLeft = 1;
-        t.Level = c.Level;
-        t.Score = 1230;
-        t.Lives = 1;
-        t.ScaredTimer = 400;
-        t.GhostStatus[3] = GhostScared;
-        StandPlayerOn(1, 1);
+    const ClearedMazeCase& c = GetParam();
+    Tiles& t = *TheTiles;
+    for (int cell = 0; cell < MazeCells; cell++) t.PelletMap[cell] = 0;
+    t.PelletMap[MazeIndex(1, 1)] = 1;
+    t.PelletsLeft = 1;
+    t.Level = c.Level;
+    t.Score = 1230;
+    t.Lives = 1;
+    t.ScaredTimer = 400;
+    t.GhostStatus[3] = GhostScared;
+    StandPlayerOn(1, 1);
 
-        EXPECT_TRUE(RunPlayRules());
-        EXPECT_EQ(t.Level, c.WantLevel);
-        EXPECT_EQ(t.Score, 1240u);
-        EXPECT_EQ(t.Lives, 1);
-        EXPECT_EQ(t.PlayerMapX, PlayerStartX);
-        EXPECT_EQ(t.PlayerMapY, PlayerStartY);
-        EXPECT_EQ(t.ScaredTimer, 0);
-        EXPECT_EQ(t.GhostStatus[3], GhostNormal);
-        EXPECT_EQ(t.ScaredDuration, 790);
-        EXPECT_EQ(t.PelletsLeft, 359);
-        EXPECT_EQ(PelletsOnMap(t), 359);
-        EXPECT_EQ(TimesPlayed(Start), 1);
-    }
+    EXPECT_TRUE(RunPlayRules());
+    EXPECT_EQ(t.Level, c.WantLevel);
+    EXPECT_EQ(t.Score, 1240u);
+    EXPECT_EQ(t.Lives, 1);
+    EXPECT_EQ(t.PlayerMapX, PlayerStartX);
+    EXPECT_EQ(t.PlayerMapY, PlayerStartY);
+    EXPECT_EQ(t.ScaredTimer, 0);
+    EXPECT_EQ(t.GhostStatus[3], GhostNormal);
+    EXPECT_EQ(t.ScaredDuration, 790);
+    EXPECT_EQ(t.PelletsLeft, 359);
+    EXPECT_EQ(PelletsOnMap(t), 359);
+    EXPECT_EQ(TimesPlayed(Start), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayRules, ClearedMazeTest,
+                         testing::Values(ClearedMazeCase{0, 1}, ClearedMazeCase{254, 255},
+                                         ClearedMazeCase{255, 255}));
 
 }  // namespace

@@ -44,47 +44,51 @@ TEST(PlayDeathSequence, PicturesByCountdown) {
     }
 }
 
-TEST_F(PlayScreensTest, DeathSequenceLivesWithAndWithoutDebugMode) {
-    struct Case {
-        Uint8 Lives, Debug;
-        int WantFrames;     // frames until the screen changes
-        Uint8 WantScreen;
-        Uint8 WantLives;
-    };
-    const Case cases[] = {
-        {2, 0, 81, ScreenId::PlayingGameScreen, 1},
-        {1, 1, 81, ScreenId::PlayingGameScreen, 1},
-        {0, 0, 400, ScreenId::StaffScreen, 0},
-        {0, 1, 400, ScreenId::StaffScreen, 0},
-    };
-    for (const Case& c : cases) {
-        Tiles& t = *TheTiles;
-        SetUp();
-        t.Lives = c.Lives;
-        t.DebugMode = c.Debug;
-        PlacePlayer(8, 17, MoveLeft);
-        t.PelletMap[MazeIndex(1, 1)] = 0;
-        t.PelletsLeft--;
-        Uint16 pellets = t.PelletsLeft;
-        TheGame->ScreenToDisplay = ScreenId::GameOverScreen;
-        TheVisuals->DeathCountdown = 400;
-        int frames = 0;
-        while (TheGame->ScreenToDisplay == ScreenId::GameOverScreen && frames < 1000) {
-            GameOverScreen();
-            frames++;
-        }
-        EXPECT_EQ(frames, c.WantFrames) << int(c.Lives) << " " << int(c.Debug);
-        EXPECT_EQ(TheGame->ScreenToDisplay, c.WantScreen);
-        EXPECT_EQ(t.Lives, c.WantLives);
-        EXPECT_EQ(TheVisuals->DeathCountdown, 0);
-        EXPECT_EQ(t.PelletsLeft, pellets) << "the eaten pellets stay eaten";
-        EXPECT_EQ(t.PelletMap[MazeIndex(1, 1)], 0);
-        if (c.WantScreen == ScreenId::PlayingGameScreen) {
-            EXPECT_EQ(t.PlayerMapX, PlayerStartX);
-            EXPECT_EQ(t.PlayerMapY, PlayerStartY);
-        }
+struct DeathLivesCase {
+    Uint8 Lives, Debug;
+    int WantFrames;  // frames until the screen changes
+    Uint8 WantScreen;
+    Uint8 WantLives;
+};
+void PrintTo(const DeathLivesCase& c, std::ostream* out) {
+    *out << int(c.Lives) << " lives" << (c.Debug ? ", debug mode" : "");
+}
+class DeathLivesTest : public PlayCases<DeathLivesCase, PlayScreensTest> {};
+
+TEST_P(DeathLivesTest, DeathSequenceLivesWithAndWithoutDebugMode) {
+    const DeathLivesCase& c = GetParam();
+    Tiles& t = *TheTiles;
+    t.Lives = c.Lives;
+    t.DebugMode = c.Debug;
+    PlacePlayer(8, 17, MoveLeft);
+    t.PelletMap[MazeIndex(1, 1)] = 0;
+    t.PelletsLeft--;
+    Uint16 pellets = t.PelletsLeft;
+    TheGame->ScreenToDisplay = ScreenId::GameOverScreen;
+    TheVisuals->DeathCountdown = 400;
+    int frames = 0;
+    while (TheGame->ScreenToDisplay == ScreenId::GameOverScreen && frames < 1000) {
+        GameOverScreen();
+        frames++;
+    }
+    EXPECT_EQ(frames, c.WantFrames) << int(c.Lives) << " " << int(c.Debug);
+    EXPECT_EQ(TheGame->ScreenToDisplay, c.WantScreen);
+    EXPECT_EQ(t.Lives, c.WantLives);
+    EXPECT_EQ(TheVisuals->DeathCountdown, 0);
+    EXPECT_EQ(t.PelletsLeft, pellets) << "the eaten pellets stay eaten";
+    EXPECT_EQ(t.PelletMap[MazeIndex(1, 1)], 0);
+    if (c.WantScreen == ScreenId::PlayingGameScreen) {
+        EXPECT_EQ(t.PlayerMapX, PlayerStartX);
+        EXPECT_EQ(t.PlayerMapY, PlayerStartY);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayScreens, DeathLivesTest,
+    testing::Values(DeathLivesCase{2, 0, 81, ScreenId::PlayingGameScreen, 1},
+                    DeathLivesCase{1, 1, 81, ScreenId::PlayingGameScreen, 1},
+                    DeathLivesCase{0, 0, 400, ScreenId::StaffScreen, 0},
+                    DeathLivesCase{0, 1, 400, ScreenId::StaffScreen, 0}));
 
 TEST_F(PlayScreensTest, ChoosingTheTrack) {
     struct Case {
@@ -176,30 +180,35 @@ TEST_F(PlayScreensTest, PauseStopsTheGameButNotTheDrawing) {
     EXPECT_EQ(TimesPlayed(LevelUp), 2);
 }
 
-TEST_F(PlayScreensTest, MusicAndDebugKeys) {
-    struct Case {
-        Uint8 Key;
-        Uint8 Track, WantTrack;
-        Uint8 Debug, WantDebug;
-        bool Answered;
-    };
-    const Case cases[] = {
-        {'p', 1, 2, 0, 0, true}, {'p', 4, 1, 0, 0, true}, {'p', 0, 1, 0, 0, true},
-        {'d', 2, 2, 0, 1, true}, {'d', 2, 2, 1, 0, true},
-        {'P', 2, 2, 0, 0, false}, {'D', 2, 2, 0, 0, false},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        TheAudio->CurrentTrack = c.Track;
-        TheTiles->DebugMode = c.Debug;
-        TheControl->KeyCharacter = c.Key;
-        PlayingGameScreen();
-        EXPECT_EQ(TheAudio->CurrentTrack, c.WantTrack) << c.Key;
-        EXPECT_EQ(TheTiles->DebugMode, c.WantDebug) << c.Key;
-        EXPECT_EQ(TimesPlayed(LevelUp), c.Answered ? 1 : 0) << c.Key;
-        EXPECT_EQ(TheControl->InputDelay, c.Answered ? 50 : 0) << c.Key;
-    }
+struct InGameKeyCase {
+    Uint8 Key;
+    Uint8 Track, WantTrack;
+    Uint8 Debug, WantDebug;
+    bool Answered;
+};
+void PrintTo(const InGameKeyCase& c, std::ostream* out) {
+    *out << "key '" << c.Key << "', track " << int(c.Track) << ", debug " << int(c.Debug);
 }
+class InGameKeyTest : public PlayCases<InGameKeyCase, PlayScreensTest> {};
+
+TEST_P(InGameKeyTest, MusicAndDebugKeys) {
+    const InGameKeyCase& c = GetParam();
+    TheAudio->CurrentTrack = c.Track;
+    TheTiles->DebugMode = c.Debug;
+    TheControl->KeyCharacter = c.Key;
+    PlayingGameScreen();
+    EXPECT_EQ(TheAudio->CurrentTrack, c.WantTrack) << c.Key;
+    EXPECT_EQ(TheTiles->DebugMode, c.WantDebug) << c.Key;
+    EXPECT_EQ(TimesPlayed(LevelUp), c.Answered ? 1 : 0) << c.Key;
+    EXPECT_EQ(TheControl->InputDelay, c.Answered ? 50 : 0) << c.Key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayScreens, InGameKeyTest,
+    testing::Values(InGameKeyCase{'p', 1, 2, 0, 0, true}, InGameKeyCase{'p', 4, 1, 0, 0, true},
+                    InGameKeyCase{'p', 0, 1, 0, 0, true}, InGameKeyCase{'d', 2, 2, 0, 1, true},
+                    InGameKeyCase{'d', 2, 2, 1, 0, true}, InGameKeyCase{'P', 2, 2, 0, 0, false},
+                    InGameKeyCase{'D', 2, 2, 0, 0, false}));
 
 TEST_F(PlayScreensTest, ACatchEndsThePlayFrameBeforeTheDrawing) {
     Tiles& t = *TheTiles;

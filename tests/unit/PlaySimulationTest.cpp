@@ -1,6 +1,7 @@
 // A long seeded game on the real-looking maze with scripted random input:
-// the rules, the ghosts and the recording of drawn positions run together
-// and the maze's invariants are checked after every frame.
+// each play frame as the play screen runs it (the rules, then the plan of
+// the playfield that records where the ghosts are drawn), with the maze's
+// invariants checked after every frame.
 #include "PlayFixture.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST_P(PlaySimulation, TwentyThousandFramesKeepTheMazeWhole) {
     testing::internal::CaptureStdout();  // each maze load prints both maps
     t.ResetPlaySession();
     t.ResetActors(0);
-    t.LoadMazeMaps();
+    StartMaze();
     srand(20240 + GetParam());
 
     int deaths = 0, ghostsEaten = 0, mazesCleared = 0, pelletsEaten = 0;
@@ -44,15 +45,13 @@ TEST_P(PlaySimulation, TwentyThousandFramesKeepTheMazeWhole) {
 
         Uint8 levelBefore = t.Level, eatenBefore = t.GhostsEaten;
         Uint16 pelletsBefore = t.PelletsLeft;
-        if (!RunPlayRules()) {
+        PlayfieldPlan plan;
+        if (!RunPlayFrame(plan)) {
             // The death sequence ends in the actors going home.
             deaths++;
             ASSERT_EQ(TheGame->ScreenToDisplay, ScreenId::GameOverScreen);
             t.ResetActors(0);
             TheGame->ScreenToDisplay = ScreenId::PlayingGameScreen;
-        } else {
-            GhostDrawing drawings[GhostCount];
-            t.PlanGhostLayer(drawings);
         }
         if (t.Level != levelBefore) mazesCleared++;
         else if (t.PelletsLeft < pelletsBefore) pelletsEaten++;
