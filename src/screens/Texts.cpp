@@ -36,8 +36,8 @@ const PlacedText ThankYouTexts[ThankYouTextCount] = {
     {1, "Munchor Vesper", Yellow, 112, 55, JustifyLeft},
     {1, "Ver. 5.0", Yellow, 400, 55, JustifyLeft},
     {1, ShortRule, White, 0, 62, JustifyCentre},
-    {0, "Hello from all of us at Brindlewick!", White, 0, 100, JustifyCentre},
-    {0, "We made this one with a lot of love.", White, 0, 140, JustifyCentre},
+    {0, "Hello from me at Brindlewick Studio!", White, 0, 100, JustifyCentre},
+    {0, "I made this one with a lot of love.", White, 0, 140, JustifyCentre},
     {0, "It is yours free of any charge.", White, 0, 196, JustifyCentre},
     {0, "All i ask for in return...", White, 0, 230, JustifyCentre},
     {0, "(1) Visit:", Green, 0, 295, JustifyCentre},
@@ -200,7 +200,7 @@ const TextLine HistoryLines[HistoryLineCount] = {
     BodyLine("knew every turn of every maze by heart"),
     BodyLine("and never lost a single life."),
     EmptyLine,
-    BodyLine("Munchor Vesper is our love letter to"),
+    BodyLine("Munchor Vesper is my love letter to"),
     BodyLine("those noisy halls. It is written with"),
     BodyLine("the free SDL library, which lives at"),
     BodyLine("www.libsdl.org, and it is made for all"),
@@ -246,7 +246,7 @@ const TextLine StaffRollLines[StaffRollLineCount] = {
 };
 
 const char* const CreditLines[3] = {
-    "Brindlewick Games (c) 2009",
+    "\xA9 2009 Brindlewick Studio",
     "Made with care in a small back room",
     "Thanks for playing Munchor Vesper!",
 };
