@@ -1,3 +1,4 @@
+// Driving screen handlers in tests (see ScreenDriver.h).
 #include "ScreenDriver.h"
 
 #include <cstring>

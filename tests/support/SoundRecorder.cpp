@@ -1,3 +1,4 @@
+// The recorder of played sounds (see SoundRecorder.h).
 #include "SoundRecorder.h"
 
 #include "Audio.h"

@@ -1,3 +1,4 @@
+// Temporary folders for tests (see TempFolder.h).
 #include "TempFolder.h"
 
 #include <unistd.h>
