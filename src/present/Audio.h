@@ -14,7 +14,8 @@ enum MusicTrack {
     MusicTrackCount,
 };
 
-// The sound files keep the names they came with; what each is for here:
+// The sound files keep the names they came with; what each is for in this
+// game (the ones never played are loaded all the same):
 enum SoundId {
     MovePiece = 0,    // never played
     PieceRotate,      // never played

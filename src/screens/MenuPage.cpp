@@ -10,12 +10,22 @@
 #include "Visuals.h"
 
 namespace {
+const int HeadingY = 2;
 const int ButtonMarkMargin = 150;
 const int LineMarkMargin = 1;
+
+// The title header: the logo with its trademark sign at the top, the mark
+// and the version on the right, the best player and score in the middle.
+const Sint16 LogoX = 28, LogoY = 2;
+const int TrademarkMargin = 4, TrademarkY = 8;
+const Sint16 MarkX = 464, MarkY = 138;
+const int VersionMargin = 4, VersionY = 198;
+const int BestNameY = 140, BestScoreY = 180;
+const Uint8 Opaque = 255;
 }  // namespace
 
 void DrawPageHeading(const char* title, int ruleY) {
-    DrawGameText(title, Yellow, 0, 2, JustifyCentre);
+    DrawGameText(title, Yellow, 0, HeadingY, JustifyCentre);
     DrawGameText(LongRule, Yellow, 0, ruleY, JustifyCentre);
 }
 
@@ -37,16 +47,16 @@ void DrawPageFoot(Uint8 button, Uint8 selection) {
 void DrawTitleHeader() {
     Game& game = *TheGame;
     Visuals& visuals = *TheVisuals;
-    visuals.DrawSpriteOntoScreenBuffer(TitleLogo, 28, 2, 255);
-    DrawGameText(TrademarkText, White, 4, 8, JustifyRight);
-    visuals.DrawSpriteOntoScreenBuffer(MarkLogo, 464, 138, 255);
-    DrawGameText(TitleVersionText, Yellow, 4, 198, JustifyRight);
+    visuals.DrawSpriteOntoScreenBuffer(TitleLogo, LogoX, LogoY, Opaque);
+    DrawGameText(TrademarkText, White, TrademarkMargin, TrademarkY, JustifyRight);
+    visuals.DrawSpriteOntoScreenBuffer(MarkLogo, MarkX, MarkY, Opaque);
+    DrawGameText(TitleVersionText, Yellow, VersionMargin, VersionY, JustifyRight);
 
     if (GameModeHasTable(game.GameMode)) {
-        DrawGameText(game.HighScoreNames[game.GameMode][0], White, 0, 140, JustifyCentre);
+        DrawGameText(game.HighScoreNames[game.GameMode][0], White, 0, BestNameY, JustifyCentre);
         snprintf(visuals.TextBuffer, sizeof visuals.TextBuffer, "%d",
                  int(game.HighScoreScores[game.GameMode][0]));
-        DrawGameText(visuals.TextBuffer, White, 0, 180, JustifyCentre);
+        DrawGameText(visuals.TextBuffer, White, 0, BestScoreY, JustifyCentre);
     }
 }
 
