@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Main.h"
 #include "TempFolder.h"
 #include "TestWorld.h"
 
@@ -169,9 +170,10 @@ TEST_F(VisualsTest, DrawingWithoutAPictureDrawsNothing) {
 }
 
 TEST_F(VisualsTest, EmptyTextOrMissingFontDrawsNothing) {
-    ASSERT_EQ(TTF_Init(), 0);
-    V.Fonts[1] = TTF_OpenFont("data/fonts/Game_Font.font", 33);
-    ASSERT_NE(V.Fonts[1], nullptr) << "run from the build folder";
+    // The game's fonts, then the message font taken away again.
+    ASSERT_TRUE(OpenFonts()) << "run from the build folder";
+    TTF_CloseFont(V.Fonts[MessageFont]);
+    V.Fonts[MessageFont] = nullptr;
     V.ClearScreenBufferWithColor(0, 0, 255);
     std::vector<Uint8> before = ScreenBytes();
     for (Uint8 justification = 0; justification < 3; justification++) {
