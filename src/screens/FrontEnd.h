@@ -17,6 +17,10 @@ const int TitleButtonCount = 6;
 // Up and down on the title menu's six buttons, wrapping at both ends.
 Uint8 NextTitleSelection(Uint8 selection, Uint8 direction);
 
+// A left click left of this column steps a setting down, right of it up;
+// a click on it changes nothing.
+const int MiddleColumn = 320;
+
 // --- Options ---------------------------------------------------------------
 // MenuSelection values of the options screen's lines and its Back button.
 enum OptionsLine : Uint8 {
@@ -54,7 +58,7 @@ void StepOption(Uint8 line, Uint8 direction);
 Uint8 StepSwitch(Uint8 value, Uint8 direction);
 int StepVolume(int volume, Uint8 direction);
 // Which line a left click at (x, y) changes and which way: false when the
-// click lies outside the option bands or on the middle column x 320.
+// click lies outside the option bands or on the middle column.
 bool OptionsClickTarget(int x, int y, Uint8& line, Uint8& direction);
 // FrameDelay follows GameSpeed; an unknown speed leaves it as it is.
 void ApplyGameSpeed();
@@ -62,6 +66,19 @@ void ApplyGameSpeed();
 const char* OptionValueText(Uint8 line);
 
 // --- High scores -----------------------------------------------------------
+// MenuSelection values of the high-score screen: the table title (left and
+// right change the table) and the Back button.
+enum HighScoresLine : Uint8 {
+    TableTitleLine = 0,
+    HighScoresBackLine = 1,
+};
+// Up, down, left or right on the high-score screen: moves between its two
+// lines, or changes the table on the title line.  True when the screen
+// reacts (redraw and a click); other directions do nothing.
+bool StepHighScoresScreen(Uint8 direction);
+// Which way a left click at (x, y) changes the table: false outside the
+// table title's band or on the middle column.
+bool TableTitleClickTarget(int x, int y, Uint8& direction);
 // Ranks the finished game into the table of the current game mode.
 void InsertHighScore();
 // Left (InputLeft) or right (InputRight) on the table title: the game mode.

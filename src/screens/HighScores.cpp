@@ -18,9 +18,8 @@
 namespace {
 const Uint16 BlinkCycleEnd = 20;   // the timer runs 0..20
 const Uint16 BlinkRedFrom = 11;    // pictures drawn at 11..20 show the row red
-const Uint8 TableTitleSelection = 0;
-const Uint8 BackSelection = 1;
 const Uint16 TypingDelay = 10;
+const Uint8 DoneSelection = 1;     // the name entry's one button, always selected
 const int HeadingRuleY = 10;
 const int TableTitleY = 60;
 const int ColumnHeadY = 120;
@@ -30,8 +29,6 @@ const int FirstRowY = 170;
 const int RowSpacing = 80;
 const char* const RowNumbers[HighScoreRows] = {"1.", "2.", "3.", "4.", "5."};
 const int NumberX = 5, NameX = 40, LevelX = 270, ScoreX = 430;
-// Clicks on the table title change the shown table.
-const int TitleBandTop = 50, TitleBandBottom = 114, MiddleColumn = 320;
 
 void DrawRow(int row, const Colour& colour) {
     Game& game = *TheGame;
@@ -63,11 +60,11 @@ void DrawHighScores() {
     int lastGame = LastGameRow();
     if (game.HighScoreBlinkTimer >= BlinkRedFrom && lastGame >= 0) DrawRow(lastGame, Red);
 
-    if (game.MenuSelection == TableTitleSelection)
+    if (game.MenuSelection == TableTitleLine)
         DrawLineMarks(TableTitleY);
-    else if (game.MenuSelection == BackSelection)
+    else if (game.MenuSelection == HighScoresBackLine)
         DrawButtonMarks(FootButtonY);
-    DrawPageFoot(BackButton, BackSelection);
+    DrawPageFoot(BackButton, HighScoresBackLine);
     TheVisuals->PresentFrame();
     game.ScreenIsDrawn = 1;
 }
@@ -77,10 +74,10 @@ void DrawNameInput() {
     TheVisuals->DrawMenuBackground();
     DrawPlacedTexts(NameInputTexts, NameInputTextCount);
     if (const char* name = NewRowName()) DrawGameText(name, Yellow, 0, NameY, JustifyCentre);
-    game.MenuSelection = 1;
+    game.MenuSelection = DoneSelection;
     DrawButtonMarks(FootButtonY);
     // The done button wears the Exit pictures.
-    DrawPageFoot(ExitButton, BackSelection);
+    DrawPageFoot(ExitButton, DoneSelection);
     TheVisuals->PresentFrame();
     game.ScreenIsDrawn = 1;
 }
@@ -96,35 +93,16 @@ void HighScoresScreen() {
     if (game.HighScoreBlinkTimer == 0 || game.HighScoreBlinkTimer == BlinkRedFrom)
         game.ScreenIsDrawn = 0;
 
-    bool moved = false;
-    switch (control.Direction[AnyDevice]) {
-    case InputUp:
-        game.MenuSelection = game.MenuSelection == 0 ? 1 : game.MenuSelection - 1;
-        moved = true;
-        break;
-    case InputDown:
-        game.MenuSelection = game.MenuSelection == 0 ? 1 : 0;
-        moved = true;
-        break;
-    case InputLeft:
-    case InputRight:
-        if (game.MenuSelection == TableTitleSelection) {
-            StepTableMode(control.Direction[AnyDevice]);
-            moved = true;
-        }
-        break;
-    default: break;
-    }
-    if (moved) {
+    if (StepHighScoresScreen(control.Direction[AnyDevice])) {
         game.ScreenIsDrawn = 0;
         TheAudio->PlaySound(PieceDrop);
     }
 
-    int x = control.MouseX, y = control.MouseY;
-    if (control.ActionOne[MouseDevice] == 1 && y >= TitleBandTop && y <= TitleBandBottom &&
-        x != MiddleColumn) {
-        game.MenuSelection = TableTitleSelection;
-        StepTableMode(x < MiddleColumn ? InputLeft : InputRight);
+    Uint8 direction;
+    if (control.ActionOne[MouseDevice] == 1 &&
+        TableTitleClickTarget(control.MouseX, control.MouseY, direction)) {
+        game.MenuSelection = TableTitleLine;
+        StepTableMode(direction);
         game.ScreenIsDrawn = 0;
         TheAudio->PlaySound(PieceDrop);
     }
@@ -144,7 +122,7 @@ void NameInputScreen() {
 
     if (TheButtons->ProcessButtonPress(ExitButton) == 1) {
         TheControl->InputDelay = TypingDelay;
-        LeaveScreenFor(ScreenId::HighScoresScreen, BackSelection);
+        LeaveScreenFor(ScreenId::HighScoresScreen, HighScoresBackLine);
         TheAudio->PlayMusic(TitleMusic);
     }
 }

@@ -14,7 +14,7 @@
 namespace {
 const int VolumeStep = 32;
 const int MaxVolume = 128;
-const int OptionsMiddleColumn = 320;  // a click on this column changes nothing
+const int TableTitleBandTop = 50, TableTitleBandBottom = 114;
 const Uint8 NameLength = 10;          // characters a typed name may have
 
 Uint8 StepSpeed(Uint8 value, Uint8 direction) {
@@ -107,11 +107,11 @@ void StepOption(Uint8 line, Uint8 direction) {
 }
 
 bool OptionsClickTarget(int x, int y, Uint8& line, Uint8& direction) {
-    if (x == OptionsMiddleColumn) return false;
+    if (x == MiddleColumn) return false;
     for (const OptionRow& row : OptionRows) {
         if (y < row.BandTop || y > row.BandBottom) continue;
         line = row.Line;
-        direction = x < OptionsMiddleColumn ? InputLeft : InputRight;
+        direction = x < MiddleColumn ? InputLeft : InputRight;
         return true;
     }
     return false;
@@ -174,6 +174,26 @@ int LastGameRow() {
 }
 
 void StepTableMode(Uint8 direction) { TheGame->GameMode = StepSwitch(TheGame->GameMode, direction); }
+
+bool StepHighScoresScreen(Uint8 direction) {
+    Uint8& selection = TheGame->MenuSelection;
+    switch (direction) {
+    case InputUp: selection = selection == 0 ? 1 : selection - 1; return true;
+    case InputDown: selection = selection == 0 ? 1 : 0; return true;
+    case InputLeft:
+    case InputRight:
+        if (selection != TableTitleLine) return false;
+        StepTableMode(direction);
+        return true;
+    default: return false;
+    }
+}
+
+bool TableTitleClickTarget(int x, int y, Uint8& direction) {
+    if (y < TableTitleBandTop || y > TableTitleBandBottom || x == MiddleColumn) return false;
+    direction = x < MiddleColumn ? InputLeft : InputRight;
+    return true;
+}
 
 char* NewRowName() {
     Game& game = *TheGame;

@@ -229,6 +229,23 @@ TEST(FrontHighScores, TableTitleStepsTheGameMode) {
     }
 }
 
+TEST(FrontHighScores, TableTitleBandTakesClicksBesideTheMiddle) {
+    const struct {
+        int X, Y;
+        bool Hit;
+        Uint8 Direction;
+    } clicks[] = {
+        {100, 49, false, 0},        {100, 50, true, InputLeft}, {319, 80, true, InputLeft},
+        {320, 80, false, 0},        {321, 80, true, InputRight}, {639, 114, true, InputRight},
+        {100, 115, false, 0},       {0, 60, true, InputLeft},
+    };
+    for (const auto& c : clicks) {
+        Uint8 direction = 99;
+        EXPECT_EQ(TableTitleClickTarget(c.X, c.Y, direction), c.Hit) << c.X << "," << c.Y;
+        if (c.Hit) EXPECT_EQ(direction, c.Direction) << c.X << "," << c.Y;
+    }
+}
+
 TEST_F(FrontHighScoreScreens, KeysAndClicksOnTheTableScreen) {
     TheGame->ScreenToDisplay = ScreenId::HighScoresScreen;
     TheGame->MenuSelection = 1;
