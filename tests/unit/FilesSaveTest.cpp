@@ -23,11 +23,11 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
-
+#include "FrontEnd.h"
 #include "Platform.h"
 #include "SavedFiles.h"
 #include "Screens.h"
+#include "TempFolder.h"
 #include "TestWorld.h"
 
 namespace {
