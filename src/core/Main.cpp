@@ -10,6 +10,7 @@
 
 #include "Audio.h"
 #include "Buttons.h"
+#include "Colours.h"
 #include "Control.h"
 #include "Game.h"
 #include "Platform.h"
@@ -29,6 +30,9 @@ const char* const MessageFontFile = "data/fonts/Autism_Screen_Font.font";
 const char* const GameFontFile = "data/fonts/Game_Font.font";
 const int MessageFontSize = 38;
 const int GameFontSize = 33;
+// The debug mode's frame-rate figure, at the bottom right.
+const int FrameRateMargin = 5;
+const int FrameRateY = 605;
 
 struct DispatchRow {
     Uint8 Screen;
@@ -64,6 +68,9 @@ TTF_Font* OpenFont(const char* file, int size) {
     if (!font) fprintf(stderr, "TTF_OpenFont: %s\n", SDL_GetError());
     return font;
 }
+
+// Progress lines reach the terminal at once, one per start-up stage.
+void Progress(const char* line) { printf("%s\n", line); }
 }  // namespace
 
 const FrameClock* ClockFrom = &SdlClock;
@@ -74,7 +81,7 @@ ScreenHandler HandlerForScreen(Uint8 screen) {
     return nullptr;
 }
 
-int StartUp(const CommandLineOptions& options) {
+bool StartSdl() {
     // Some SDL builds (the SDL2-based compatibility layer among them) refuse
     // to start at all when the sound driver cannot start; the game then
     // starts without sound and the mixer reports it, as on a machine
@@ -86,10 +93,13 @@ int StartUp(const CommandLineOptions& options) {
     IgnoreFileSizeSignal();
     if (SDL_Init(systems) == -1 && SDL_Init(systems & ~SDL_INIT_AUDIO) == -1) {
         fprintf(stderr, "Could not initialize SDL: %s.\n", SDL_GetError());
-        return -1;
+        return false;
     }
-    printf("SDL (everything) initialized...\n");
+    Progress("SDL (everything) initialized...");
+    return true;
+}
 
+void CreateRecords() {
     TheVisuals = new Visuals();
     TheGame = new Game();
     TheControl = new Control();
@@ -97,7 +107,9 @@ int StartUp(const CommandLineOptions& options) {
     TheButtons = new Buttons();
     TheUserFolders = new UserFolders();
     TheTiles = new Tiles();
+}
 
+bool SetUpWindow(const CommandLineOptions& options) {
     SDL_WM_SetCaption(WindowCaption, nullptr);
     SDL_WM_SetIcon(SDL_LoadBMP_RW(OpenDataFile(IconFile), 1), nullptr);
     SDL_putenv(const_cast<char*>("SDL_VIDEO_CENTERED=center"));
@@ -108,66 +120,88 @@ int StartUp(const CommandLineOptions& options) {
     if (options.WindowScale != 0) TheVisuals->WindowScale = options.WindowScale;
     if (options.FullScreen != -1) TheVisuals->FullScreen = options.FullScreen;
     if (TheVisuals->OpenWindow() == -1) {
-        if (!TheVisuals->FullScreen) return -1;
+        if (!TheVisuals->FullScreen) return false;
         TheVisuals->FullScreen = 0;
-        if (TheVisuals->OpenWindow() == -1) return -1;
+        if (TheVisuals->OpenWindow() == -1) return false;
     }
-    printf("SDL SetVideoMode initialized...\n");
+    Progress("SDL SetVideoMode initialized...");
+    return true;
+}
 
+bool OpenFonts() {
     if (TTF_Init() == -1) {
         fprintf(stderr, "TTF_Init: %s\n", SDL_GetError());
-        return -1;
+        return false;
     }
-    printf("SDL TTF initialized...\n");
-    if (!(TheVisuals->Fonts[0] = OpenFont(MessageFontFile, MessageFontSize))) return -1;
-    printf("SDL TTF (font1) initialized...\n");
-    if (!(TheVisuals->Fonts[1] = OpenFont(GameFontFile, GameFontSize))) return -1;
-    printf("SDL TTF (font2) initialized...\n");
+    Progress("SDL TTF initialized...");
+    if (!(TheVisuals->Fonts[MessageFont] = OpenFont(MessageFontFile, MessageFontSize)))
+        return false;
+    Progress("SDL TTF (font1) initialized...");
+    if (!(TheVisuals->Fonts[GameFont] = OpenFont(GameFontFile, GameFontSize))) return false;
+    Progress("SDL TTF (font2) initialized...");
+    return true;
+}
 
+bool LoadPicturesAndButtons() {
     if (TheVisuals->LoadImagesIntoMemory() == -1) {
         fprintf(stderr, "Could not load visuals");
-        return -1;
+        return false;
     }
-    printf("Sprites initialized...\n");
+    Progress("Sprites initialized...");
     if (TheButtons->LoadButtonImages() == -1) {
         fprintf(stderr, "Could not load buttons");
-        return -1;
+        return false;
     }
-    printf("Buttons initialized...\n");
+    Progress("Buttons initialized...");
+    return true;
+}
 
-    if (Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 512) == -1)
-        fprintf(stderr, "Mix_OpenAudio: %s\n", SDL_GetError());
-    else
-        printf("SDL Mixer initialized...\n");
-    Mix_AllocateChannels(MixingChannels);
-    for (int channel = 0; channel < MixingChannels; channel++)
-        Mix_Volume(channel, TheAudio->SoundVolume);
+void StartSound() {
+    TheAudio->OpenMixer();
     TheAudio->LoadMusic();
     TheAudio->LoadSounds();
+}
 
+void OpenJoysticks() {
     if (SDL_NumJoysticks() > 0) {
         TheControl->JoystickOne = SDL_JoystickOpen(0);
-        printf("Joystick 1 initialized...\n");
+        Progress("Joystick 1 initialized...");
     }
     if (SDL_NumJoysticks() > 1) TheControl->JoystickTwo = SDL_JoystickOpen(1);
+}
 
-    srand(unsigned(time(nullptr)));
-    printf("EVERYTHING working...\n");
-
+bool PreparePlayfield() {
     TheVisuals->ComposeBackground();
     if (TheTiles->LoadTileImages() == -1) {
         fprintf(stderr, "Could not load tiles...");
-        return -1;
+        return false;
     }
     // Both maze maps must be whole bitmaps before a game can start.
-    if (TheTiles->CheckMazeMaps() == -1) return -1;
+    return TheTiles->CheckMazeMaps() != -1;
+}
 
-    LoadSettingsAndHighScores();
-
+void StartFrameCounter() {
     for (Uint16& sample : TheGame->FramesPerSecondSamples) sample = 0;
     TheGame->FramesPerSecondIndex = 0;
     TheGame->FramesThisSecond = 0;
     TheGame->NextSecondTicks = ClockFrom->GetTicks() + 1000;
+}
+
+int StartUp(const CommandLineOptions& options) {
+    if (!StartSdl()) return -1;
+    CreateRecords();
+    if (!SetUpWindow(options)) return -1;
+    if (!OpenFonts()) return -1;
+    if (!LoadPicturesAndButtons()) return -1;
+    StartSound();
+    OpenJoysticks();
+
+    srand(unsigned(time(nullptr)));
+    Progress("EVERYTHING working...");
+
+    if (!PreparePlayfield()) return -1;
+    LoadSettingsAndHighScores();
+    StartFrameCounter();
     fflush(stdout);
     return 0;
 }
@@ -203,8 +237,7 @@ void RunFrame() {
     if (TheTiles->DebugMode == 1) {
         snprintf(TheVisuals->TextBuffer, sizeof TheVisuals->TextBuffer, "%d",
                  AverageFramesPerSecond());
-        TheVisuals->DrawTextOntoScreenBuffer(1, TheVisuals->TextBuffer, 255, 255, 255, 5, 605,
-                                             JustifyRight);
+        DrawGameText(TheVisuals->TextBuffer, White, FrameRateMargin, FrameRateY, JustifyRight);
     }
     TheVisuals->PresentFrame();
 }
@@ -217,12 +250,9 @@ int ShutDown() {
     if (SDL_JoystickOpened(1)) SDL_JoystickClose(TheControl->JoystickTwo);
     TheButtons->UnloadButtonImages();
     TheVisuals->UnloadImagesFromMemory();
-    TheAudio->UnloadSounds();
-    Mix_AllocateChannels(0);
-    TheAudio->UnloadMusic();
-    Mix_CloseAudio();
-    TTF_CloseFont(TheVisuals->Fonts[0]);
-    TTF_CloseFont(TheVisuals->Fonts[1]);
+    TheAudio->CloseMixer();
+    TTF_CloseFont(TheVisuals->Fonts[MessageFont]);
+    TTF_CloseFont(TheVisuals->Fonts[GameFont]);
     TTF_Quit();
     TheVisuals->CloseWindow();
     SDL_Quit();
@@ -249,7 +279,7 @@ int ShutDown() {
 // crashes or hangs it.  Nothing is saved.
 void AbandonStartUp() {
     fflush(stdout);
-    Mix_CloseAudio();
+    CloseMixerDevice();
     if (TTF_WasInit()) TTF_Quit();
     SDL_Quit();
 }

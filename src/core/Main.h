@@ -4,8 +4,24 @@
 
 #include "CommandLine.h"
 
-// Start-up steps 1 to 20; 0 when the game is ready, -1 after a failure line.
+// Start-up: SDL, the seven records, the window, the fonts, the pictures and
+// buttons, the sound, the joysticks, the playfield's pictures and maze maps,
+// the saved files and the frame counter, in this order.  0 when the game is
+// ready, -1 after a failure line.
 int StartUp(const CommandLineOptions& options = CommandLineOptions());
+
+// Start-up's stages, each writing its progress line; those that can fail
+// return false after writing their failure line.
+bool StartSdl();           // every subsystem, or all but sound
+void CreateRecords();      // the seven records behind TheVisuals, TheGame, ...
+// Caption, icon, and the window as remembered or as the command line asks.
+bool SetUpWindow(const CommandLineOptions& options = CommandLineOptions());
+bool OpenFonts();          // the text library and both fonts into TheVisuals
+bool LoadPicturesAndButtons();
+void StartSound();         // the mixer, then the music and sounds; silent without a device
+void OpenJoysticks();      // up to two
+bool PreparePlayfield();   // the dimmed background, tile pictures, both maze maps checked
+void StartFrameCounter();  // the frames-per-second ring, empty
 // One frame: input, the current screen, music, pacing, statistics, flip.
 void RunFrame();
 // Save the files and take everything down; returns the exit code 0.

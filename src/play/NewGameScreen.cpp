@@ -6,6 +6,7 @@
 #include "Audio.h"
 #include "Control.h"
 #include "Game.h"
+#include "MenuPage.h"
 #include "PlayRules.h"
 #include "Screens.h"
 #include "Texts.h"
@@ -21,25 +22,18 @@ void DrawText(const char* text, Uint8 red, Uint8 green, Uint8 blue, int x, int y
     TheVisuals->DrawTextOntoScreenBuffer(1, text, red, green, blue, x, y, justification);
 }
 
+// The chosen track starts afresh whenever the page is drawn; the title
+// music gives way to the first in-game track.
+void PlayChosenTrack() {
+    if (TheAudio->CurrentTrack == TitleMusic) TheAudio->CurrentTrack = InGameMusic1;
+    TheAudio->PlayMusic(TheAudio->CurrentTrack);
+}
+
 void DrawPage() {
     Visuals& v = *TheVisuals;
     Game& game = *TheGame;
-    if (TheAudio->CurrentTrack == TitleMusic) TheAudio->CurrentTrack = InGameMusic1;
-    TheAudio->PlayMusic(TheAudio->CurrentTrack);
-
     v.DrawMenuBackground();
-
-    v.DrawSpriteOntoScreenBuffer(TitleLogo, 28, 2, 255);
-    DrawText("TM", 255, 255, 255, 4, 8, JustifyRight);
-    v.DrawSpriteOntoScreenBuffer(MarkLogo, 464, 138, 255);
-    DrawText("Version 5.0", 255, 255, 0, 4, 198, JustifyRight);
-
-    if (GameModeHasTable(game.GameMode)) {
-        DrawText(game.HighScoreNames[game.GameMode][0], 255, 255, 255, 0, 140, JustifyCentre);
-        snprintf(v.TextBuffer, sizeof v.TextBuffer, "%d",
-                 int(game.HighScoreScores[game.GameMode][0]));
-        DrawText(v.TextBuffer, 255, 255, 255, 0, 180, JustifyCentre);
-    }
+    DrawTitleHeader();
 
     DrawText(CreditLines[0], 255, 255, 255, 0, 522, JustifyCentre);
     DrawText(CreditLines[1], 255, 255, 0, 0, 560, JustifyCentre);
@@ -69,7 +63,10 @@ void NewGameScreen() {
     Game& game = *TheGame;
     Control& control = *TheControl;
     Audio& audio = *TheAudio;
-    if (game.ScreenIsDrawn == 0) DrawPage();
+    if (game.ScreenIsDrawn == 0) {
+        PlayChosenTrack();
+        DrawPage();
+    }
 
     if (control.Direction[AnyDevice] == InputLeft) {
         audio.CurrentTrack = PreviousInGameTrack(audio.CurrentTrack);

@@ -2,10 +2,12 @@
 // playfield drawn every frame, and the three in-game keys — Space pauses,
 // "p" plays the next track, "d" switches the debug mode.
 #include "Audio.h"
+#include "Colours.h"
 #include "Control.h"
 #include "Game.h"
 #include "PlayRules.h"
 #include "Screens.h"
+#include "Texts.h"
 #include "Tiles.h"
 #include "Visuals.h"
 
@@ -32,14 +34,13 @@ void PlayingGameScreen() {
     if (key == PauseKey) {
         game.GamePaused = game.GamePaused ? 0 : 1;
         if (game.GamePaused == 1)
-            Mix_PauseMusic();
+            TheAudio->PauseMusic();
         else
-            Mix_ResumeMusic();
+            TheAudio->ResumeMusic();
         AnswerKey();
     }
     if (game.GamePaused == 1)
-        TheVisuals->DrawTextOntoScreenBuffer(1, "GAME PAUSED", 255, 255, 255, 0, PausedTextY,
-                                             JustifyCentre);
+        DrawGameText(GamePausedText, White, 0, PausedTextY, JustifyCentre);
     if (key == NextTrackKey) {
         Audio& audio = *TheAudio;
         audio.CurrentTrack = NextInGameTrack(audio.CurrentTrack);

@@ -42,6 +42,13 @@ const char* const SoundFiles[SoundCount] = {
     "data/sounds/1up.wav",
 };
 
+// The mixer's device: 22050 Hz, signed 16-bit little-endian mono, in
+// blocks of 512 sample frames.
+const int MixerFrequency = 22050;
+const Uint16 MixerFormat = AUDIO_S16LSB;
+const int MixerChannels = 1;
+const int MixerChunkSize = 512;
+
 const int PlayTrackOnce = 1;      // looping comes from the main loop's restart
 const int PlayOnce = 0;
 const int AnyFreeChannel = -1;
@@ -94,7 +101,7 @@ static Mix_Music* LoadTrack(Uint8 track, char* lastFailure) {
 void Audio::LoadMusic() {
     for (Uint8 track = 0; track < MusicTrackCount; track++)
         MusicTracks[track] = LoadTrack(track, MusicLoadFailure[track]);
-    Mix_VolumeMusic(MusicVolume);
+    ApplyMusicVolume();
 }
 
 void Audio::UnloadMusic() {
@@ -110,7 +117,7 @@ void Audio::PlayMusic(Uint8 track) {
     if (Mix_PlayingMusic() == 1) Mix_HaltMusic();
     if (MusicTracks[track]) Mix_FreeMusic(MusicTracks[track]);
     MusicTracks[track] = LoadTrack(track, MusicLoadFailure[track]);
-    Mix_VolumeMusic(MusicVolume);
+    ApplyMusicVolume();
     if (Mix_PlayMusic(MusicTracks[track], PlayTrackOnce) == -1)
         WriteFailureOnce(stdout, MusicPlayFailure[track], "Mix_PlayMusic: %s\n", SDL_GetError());
     else
@@ -156,9 +163,7 @@ void Audio::PlaySound(Uint8 sound) {
     int channel = -1;
     if (MixerIsOpen()) {
         // A volume change made anywhere reaches every channel and sound here.
-        for (int each = 0; each < MixingChannels; each++) Mix_Volume(each, SoundVolume);
-        for (Mix_Chunk* chunk : Sounds)
-            if (chunk) Mix_VolumeChunk(chunk, SoundVolume);
+        ApplySoundVolume();
         channel = Mix_PlayChannelTimed(AnyFreeChannel, Sounds[sound], PlayOnce, NoTimeLimit);
     } else {
         SDL_SetError("Audio device hasn't been opened");
@@ -168,3 +173,35 @@ void Audio::PlaySound(Uint8 sound) {
     else
         SoundPlayFailure[sound][0] = '\0';
 }
+
+bool Audio::OpenMixer() {
+    bool opened = Mix_OpenAudio(MixerFrequency, MixerFormat, MixerChannels, MixerChunkSize) != -1;
+    if (!opened)
+        fprintf(stderr, "Mix_OpenAudio: %s\n", SDL_GetError());
+    else
+        printf("SDL Mixer initialized...\n");
+    Mix_AllocateChannels(MixingChannels);
+    ApplySoundVolume();
+    return opened;
+}
+
+void Audio::CloseMixer() {
+    UnloadSounds();
+    Mix_AllocateChannels(0);
+    UnloadMusic();
+    CloseMixerDevice();
+}
+
+void CloseMixerDevice() { Mix_CloseAudio(); }
+
+void Audio::ApplyMusicVolume() { Mix_VolumeMusic(MusicVolume); }
+
+void Audio::ApplySoundVolume() {
+    for (int channel = 0; channel < MixingChannels; channel++) Mix_Volume(channel, SoundVolume);
+    for (Mix_Chunk* chunk : Sounds)
+        if (chunk) Mix_VolumeChunk(chunk, SoundVolume);
+}
+
+void Audio::PauseMusic() { Mix_PauseMusic(); }
+
+void Audio::ResumeMusic() { Mix_ResumeMusic(); }

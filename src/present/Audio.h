@@ -14,24 +14,26 @@ enum MusicTrack {
     MusicTrackCount,
 };
 
+// The sound files keep the names they came with; what each is for in this
+// game (the ones never played are loaded all the same):
 enum SoundId {
-    MovePiece = 0,
-    PieceRotate,
-    PieceDrop,
-    PieceCollision,
-    LineCleared,
-    QuatrelCleared,
-    LevelUp,
-    IncomingLine,
-    GameOver,
-    NewTopHighScore,
-    Danger,
-    EatSmallPellet,
-    Death,
-    EatGhost,
-    GhostsScared,
-    Start,
-    OneUp,
+    MovePiece = 0,    // never played
+    PieceRotate,      // never played
+    PieceDrop,        // the menu click: a button pressed, a menu line moved or an option changed
+    PieceCollision,   // never played
+    LineCleared,      // never played
+    QuatrelCleared,   // never played
+    LevelUp,          // an in-game key: pause, next music track, debug mode
+    IncomingLine,     // never played
+    GameOver,         // never played
+    NewTopHighScore,  // never played
+    Danger,           // never played
+    EatSmallPellet,   // a pellet or power pellet eaten
+    Death,            // a ghost caught Munchor
+    EatGhost,         // Munchor ate a scared ghost
+    GhostsScared,     // the pulse while the ghosts are scared
+    Start,            // the maze laid out afresh: a game starts or a maze was cleared
+    OneUp,            // the extra life
     SoundCount,
 };
 
@@ -60,6 +62,19 @@ public:
     void UnloadSounds();
     void PlaySound(Uint8 sound);
 
+    // Opens the mixer with its sixteen channels at SoundVolume; false (and
+    // the failure line written) when there is no sound device, and the game
+    // then goes on silent.
+    bool OpenMixer();
+    // Stops and frees the sounds and music and closes the mixer.
+    void CloseMixer();
+    // MusicVolume reaches the music, SoundVolume every channel and sound.
+    void ApplyMusicVolume();
+    void ApplySoundVolume();
+    // Holds the playing track where it is, and lets it go on from there.
+    void PauseMusic();
+    void ResumeMusic();
+
     // The main loop's music keeper: restart CurrentTrack when nothing plays,
     // except on the thank-you page.
     void KeepMusicPlaying(Uint8 screen);
@@ -74,6 +89,10 @@ public:
 };
 
 extern Audio* TheAudio;
+
+// Closes the mixer's device alone, as a failed start-up does before the
+// program ends (the sound thread must not outlive it).
+void CloseMixerDevice();
 
 extern const char* const MusicFiles[MusicTrackCount];
 extern const char* const SoundFiles[SoundCount];

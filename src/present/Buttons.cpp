@@ -66,8 +66,9 @@ static void TakePictureSize(ButtonSlot& slot) {
     slot.Height = slot.NormalImage ? Sint16(slot.NormalImage->h) : 0;
 }
 
-// A plain blit of a button picture at the button's place.
-static void BlitOpaque(SDL_Surface* picture, const ButtonSlot& slot) {
+// A plain blit of a button picture at the button's place, put on the
+// window at once: the press shows in the middle of the frame.
+static void ShowPictureAtOnce(SDL_Surface* picture, const ButtonSlot& slot) {
     SDL_Surface* screen = TheVisuals->Screen;
     if (!picture || !screen) return;
     SDL_Rect place = {slot.X, slot.Y, 0, 0};
@@ -132,9 +133,9 @@ Uint8 Buttons::ProcessButtonPress(Uint8 button) {
     }
     if (PressFrame == PressShowsSelected) {
         if (TheAudio) TheAudio->PlaySound(PieceDrop);
-        BlitOpaque(slot.SelectedImage, slot);
+        ShowPictureAtOnce(slot.SelectedImage, slot);
     } else if (PressFrame == PressShowsNormal) {
-        BlitOpaque(slot.NormalImage, slot);
+        ShowPictureAtOnce(slot.NormalImage, slot);
     }
     PressFrame++;
     return 0;

@@ -38,6 +38,10 @@ public:
     void UnloadButtonImages();
     void CreateButton(Uint8 button, Uint8 selection, Sint16 x, Sint16 y, Uint8 alpha, Uint8 centre);
     void ResetAllButtons();
+    // One frame of a button's press: starts it when the button is pressed in
+    // this frame, and returns 1 in the frame in which the press completes.
+    // On its way it clicks and puts the highlighted, then the normal picture
+    // on the window at once, flipping the screen in those two frames.
     Uint8 ProcessButtonPress(Uint8 button);
 };
 

@@ -4,6 +4,8 @@
 // renders anew and frees what it rendered.
 #include "Visuals.h"
 
+#include "Colours.h"
+
 // The outline is the black shape blitted at every offset of this square.
 const int OutlineWidth = 3;
 
@@ -64,4 +66,9 @@ void Visuals::DrawPlainTextOntoScreenBuffer(Uint8 font, const char* text, Uint8 
     SDL_Color colour = {red, green, blue, 0};
     SDL_Surface* letters = TTF_RenderText_Solid(face, text, colour);
     if (letters) BlitAndFree(letters, Screen, left, y);
+}
+
+void DrawGameText(const char* text, const Colour& colour, int x, int y, Uint8 justification) {
+    TheVisuals->DrawTextOntoScreenBuffer(GameFont, text, colour.Red, colour.Green, colour.Blue,
+                                         x, y, justification);
 }

@@ -5,6 +5,8 @@
 #include "SDL.h"
 #include "SDL_ttf.h"
 
+struct Colour;  // Colours.h names them
+
 const int ScreenWidth = 640;
 const int ScreenHeight = 640;
 
@@ -35,6 +37,11 @@ enum Justification {
     JustifyCentre = 1,
     JustifyRight = 2,
 };
+
+// The two fonts of Fonts: the thank-you page's message font and the game
+// font that every other text is written in.
+const Uint8 MessageFont = 0;
+const Uint8 GameFont = 1;
 
 // The fade tile covers the screen exactly in this grid.
 const int FadeTileStep = 12;
@@ -91,6 +98,11 @@ public:
 };
 
 extern Visuals* TheVisuals;
+
+// Outlined text in the game font (font 1), the way nearly every screen
+// writes its words.
+void DrawGameText(const char* text, const Colour& colour, int x, int y,
+                  Uint8 justification = JustifyLeft);
 
 // The picture files of the catalogue, by ImageId, and the background.
 extern const char* const ImageFiles[ImageCount];

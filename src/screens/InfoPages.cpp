@@ -3,6 +3,7 @@
 // game and the high scores, which ends in its first frame and ranks the game.
 #include "Audio.h"
 #include "Buttons.h"
+#include "Colours.h"
 #include "Control.h"
 #include "FrontEnd.h"
 #include "MenuPage.h"
@@ -11,10 +12,6 @@
 #include "Visuals.h"
 
 namespace {
-// The first line of each page; a page starts at a paragraph.
-const Sint16 HowToPlayPageStarts[] = {0, 4, 12, 20, 24, 29, 33};
-const Sint16 HistoryPageStarts[] = {0, 9, 19, 26, 32, 40, 48, 54, 64};
-
 const int FirstSlotY = 56;
 const int SlotSpacing = 40;
 const int LineX = 10;
@@ -36,8 +33,8 @@ void DrawPage(const InfoBook& book) {
     int shown = LinesOnPage(book, game.InfoFirstLine, lines);
     for (int slot = 0; slot < shown; slot++) {
         const TextLine& line = book.Lines[lines[slot]];
-        visuals.DrawTextOntoScreenBuffer(1, line.Text, line.Red, line.Green, line.Blue, LineX,
-                                         FirstSlotY + SlotSpacing * slot, line.Justification);
+        DrawGameText(line.Text, line.Ink, LineX, FirstSlotY + SlotSpacing * slot,
+                     line.Justification);
     }
     DrawPageFoot(BackButton, BackSelection);
     visuals.PresentFrame();
@@ -61,35 +58,13 @@ void InfoPageFrame(const InfoBook& book) {
 void DrawStaffRoll(bool erase) {
     for (int i = 0; i < StaffRollLineCount; i++) {
         const TextLine& line = StaffRollLines[i];
-        Uint8 red = erase ? 0 : line.Red, green = erase ? 0 : line.Green,
-              blue = erase ? 0 : line.Blue;
-        TheVisuals->DrawPlainTextOntoScreenBuffer(1, line.Text, red, green, blue, 0,
-                                                  TheGame->StaffLineY[i], line.Justification);
+        const Colour& ink = erase ? Black : line.Ink;
+        TheVisuals->DrawPlainTextOntoScreenBuffer(GameFont, line.Text, ink.Red, ink.Green,
+                                                  ink.Blue, 0, TheGame->StaffLineY[i],
+                                                  line.Justification);
     }
 }
 }  // namespace
-
-const InfoBook HowToPlayBook = {"HOW TO PLAY", HowToPlayLines, HowToPlayLineCount,
-                                HowToPlayPageStarts,
-                                int(sizeof HowToPlayPageStarts / sizeof HowToPlayPageStarts[0])};
-const InfoBook HistoryBook = {"HISTORY", HistoryLines, HistoryLineCount, HistoryPageStarts,
-                              int(sizeof HistoryPageStarts / sizeof HistoryPageStarts[0])};
-
-void StepInfoPage(const InfoBook& book, Uint8 direction) {
-    Game& game = *TheGame;
-    if (direction == InputUp && game.InfoPage > 0) game.InfoPage--;
-    if (direction == InputDown && game.InfoPage < book.PageCount - 1) game.InfoPage++;
-    // A page number from outside the book (never set by the game) falls back to the first.
-    if (game.InfoPage < 0 || game.InfoPage >= book.PageCount) game.InfoPage = 0;
-    game.InfoFirstLine = book.PageStarts[game.InfoPage];
-}
-
-int LinesOnPage(const InfoBook& book, int firstLine, int lines[InfoSlotCount]) {
-    int shown = 0;
-    for (int i = firstLine < 0 ? 0 : firstLine; i < book.LineCount && shown < InfoSlotCount; i++)
-        lines[shown++] = i;
-    return shown;
-}
 
 void HowToPlayScreen() { InfoPageFrame(HowToPlayBook); }
 
@@ -98,7 +73,8 @@ void HistoryScreen() { InfoPageFrame(HistoryBook); }
 void StaffScreen() {
     Game& game = *TheGame;
     game.StaffLineY[StaffEndMarker] = StaffEndMarkerStart;
-    if (game.StaffLineY[0] == StaffRollStartY) TheVisuals->ClearScreenBufferWithColor(0, 0, 0);
+    if (game.StaffLineY[0] == StaffRollStartY)
+        TheVisuals->ClearScreenBufferWithColor(Black.Red, Black.Green, Black.Blue);
     DrawStaffRoll(true);
     for (Sint32& y : game.StaffLineY) y -= StaffScrollStep;
     DrawStaffRoll(false);

@@ -16,6 +16,3 @@ void StaffScreen();
 void HowToPlayScreen();
 void HistoryScreen();
 void GameOverScreen();
-
-// Ranks the finished game into the table of the current game mode.
-void InsertHighScore();

@@ -2,6 +2,7 @@
 // two splashes (SDL's logo, then the studio's), each shown for 200 frames
 // unless skipped.  0 -> 2 -> 3 -> title menu.
 #include "Audio.h"
+#include "Colours.h"
 #include "Control.h"
 #include "FrontEnd.h"
 #include "Game.h"
@@ -27,14 +28,10 @@ void CountSplashFrame(Uint8 nextScreen) {
 }
 }  // namespace
 
-bool SkipInputThisFrame() {
-    return TheControl->KeyCharacter == ' ' || TheControl->ActionOne[AnyDevice] == 1 ||
-           TheControl->ActionTwo[AnyDevice] == 1;
-}
-
 void ThankYouScreen() {
     if (TheGame->ScreenIsDrawn == 0) {
-        TheVisuals->ClearScreenBufferWithColor(60, 60, 60);
+        TheVisuals->ClearScreenBufferWithColor(ThankYouGround.Red, ThankYouGround.Green,
+                                               ThankYouGround.Blue);
         DrawPlacedTexts(ThankYouTexts, ThankYouTextCount);
         TheVisuals->FadeScreenIn();
         TheGame->ScreenIsDrawn = 1;
@@ -44,7 +41,8 @@ void ThankYouScreen() {
 
 void SDLSplashScreen() {
     if (TheGame->ScreenIsDrawn == 0) {
-        TheVisuals->ClearScreenBufferWithColor(173, 214, 255);
+        TheVisuals->ClearScreenBufferWithColor(SdlSplashGround.Red, SdlSplashGround.Green,
+                                               SdlSplashGround.Blue);
         TheVisuals->DrawSpriteOntoScreenBuffer(SdlLogo, 150, 200, 255);
         DrawPlacedTexts(&SdlSplashText, 1);
         TheVisuals->FadeScreenIn();
@@ -55,7 +53,7 @@ void SDLSplashScreen() {
 
 void MakerSplashScreen() {
     if (TheGame->ScreenIsDrawn == 0) {
-        TheVisuals->ClearScreenBufferWithColor(0, 0, 0);
+        TheVisuals->ClearScreenBufferWithColor(Black.Red, Black.Green, Black.Blue);
         TheVisuals->DrawSpriteOntoScreenBuffer(StudioLogo, 0, 200, 255);
         TheVisuals->DrawSpriteOntoScreenBuffer(StudioLogoText, 18, 466, 255);
         DrawPlacedTexts(&MakerSplashText, 1);

@@ -5,10 +5,12 @@
 #pragma once
 #include "SDL.h"
 
+#include "Colours.h"
+
 // A line of a page or roll: its words, its colour and its justification.
 struct TextLine {
     const char* Text;
-    Uint8 Red, Green, Blue;
+    Colour Ink;
     Uint8 Justification;
 };
 
@@ -16,7 +18,7 @@ struct TextLine {
 struct PlacedText {
     Uint8 Font;
     const char* Text;
-    Uint8 Red, Green, Blue;
+    Colour Ink;
     Sint16 X, Y;
     Uint8 Justification;
 };
@@ -28,6 +30,10 @@ extern const char* const StudioWebAddress;
 extern const char* const SdlWebAddress;
 extern const char* const ShortRule;  // 31 underscores
 extern const char* const LongRule;   // 34 underscores
+// The marks that point at the selected line or button from its two sides.
+extern const char* const LeftMark;   // "<="
+extern const char* const RightMark;  // "=>"
+extern const char* const TrademarkText;
 
 const int ThankYouTextCount = 18;
 extern const PlacedText ThankYouTexts[ThankYouTextCount];
@@ -38,7 +44,8 @@ const int TitleFooterCount = 3;
 extern const PlacedText TitleFooter[TitleFooterCount];
 extern const char* const TitleVersionText;
 
-// Options screen.
+// Options screen (the labels stand in OptionRows, FrontEnd.h).
+extern const char* const OptionsTitle;
 extern const char* const GameModeTexts[2];
 extern const char* const GameModeDescriptions[2];
 extern const char* const GameSpeedTexts[3];
@@ -51,9 +58,14 @@ struct VolumeText {
 extern const VolumeText VolumeTexts[VolumeStepCount];
 
 // High-score screens.
+extern const char* const HighScoresTitle;
+extern const char* const HighScoreColumnHeads[3];  // name, level, score
 extern const char* const HighScoreTableTitles[2];
 const int NameInputTextCount = 7;  // the rule and button at the foot come after the name
 extern const PlacedText NameInputTexts[NameInputTextCount];
+
+// The play screen's word over the still playfield.
+extern const char* const GamePausedText;
 
 // Information pages and the staff roll.
 const int HowToPlayLineCount = 38;

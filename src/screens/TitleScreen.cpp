@@ -1,10 +1,9 @@
 // Title screen and main menu: logo, version, the best score of the current
 // game mode and six picture buttons leading to a game, the options, the
 // high scores, the two information pages, or out of the program.
-#include <cstdio>
-
 #include "Audio.h"
 #include "Buttons.h"
+#include "Colours.h"
 #include "Control.h"
 #include "FrontEnd.h"
 #include "MenuPage.h"
@@ -34,20 +33,8 @@ void DrawTitle() {
     if (game.DisplayBackground == 1)
         visuals.DrawSpriteOntoScreenBuffer(Pizza, 0, 0, 255);
     else
-        visuals.ClearScreenBufferWithColor(0, 0, 0);
-    visuals.DrawSpriteOntoScreenBuffer(TitleLogo, 28, 2, 255);
-    visuals.DrawTextOntoScreenBuffer(1, "TM", 255, 255, 255, 4, 8, JustifyRight);
-    visuals.DrawSpriteOntoScreenBuffer(MarkLogo, 464, 138, 255);
-    visuals.DrawTextOntoScreenBuffer(1, TitleVersionText, 255, 255, 0, 4, 198, JustifyRight);
-
-    if (GameModeHasTable(game.GameMode)) {
-        visuals.DrawTextOntoScreenBuffer(1, game.HighScoreNames[game.GameMode][0], 255, 255, 255,
-                                         0, 140, JustifyCentre);
-        snprintf(visuals.TextBuffer, sizeof visuals.TextBuffer, "%d",
-                 int(game.HighScoreScores[game.GameMode][0]));
-        visuals.DrawTextOntoScreenBuffer(1, visuals.TextBuffer, 255, 255, 255, 0, 180,
-                                         JustifyCentre);
-    }
+        visuals.ClearScreenBufferWithColor(Black.Red, Black.Green, Black.Blue);
+    DrawTitleHeader();
 
     for (int b = 0; b < TitleButtonCount; b++)
         TheButtons->CreateButton(Uint8(b), Uint8(b), 0, Sint16(FirstButtonY + ButtonSpacing * b),
@@ -61,12 +48,6 @@ void DrawTitle() {
     game.ScreenIsDrawn = 1;
 }
 }  // namespace
-
-Uint8 NextTitleSelection(Uint8 selection, Uint8 direction) {
-    if (direction == InputUp) return selection == 0 ? TitleButtonCount - 1 : selection - 1;
-    if (direction == InputDown) return selection > TitleButtonCount - 2 ? 0 : selection + 1;
-    return selection;
-}
 
 void TitleScreen() {
     Game& game = *TheGame;
@@ -85,15 +66,12 @@ void TitleScreen() {
             game.QuitGame = 1;
             return;
         }
-        game.ScreenIsDrawn = 0;
-        TheVisuals->FadeScreenOut();
-        TheButtons->ResetAllButtons();
-        game.ScreenToDisplay = TitleMenu[b].Target;
+        // The information pages open at their first page.
         if (b == HowToPlayButton || b == HistoryButton) {
             game.InfoFirstLine = 0;
             game.InfoPage = 0;
         }
-        game.MenuSelection = TitleMenu[b].SelectionAfter;
+        LeaveScreenFor(TitleMenu[b].Target, TitleMenu[b].SelectionAfter);
         return;
     }
 }

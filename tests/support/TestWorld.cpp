@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "Main.h"
+
 TestWorld::TestWorld(int parts) {
     // Tests make no sound: the dummy driver unless a test names its own.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -28,6 +30,7 @@ TestWorld::TestWorld(int parts) {
         }
         SDL_Delay(200);
     }
+    // A plain 640 x 640 screen, not the player's remembered window.
     if (parts & WithVideo) {
         TheVisuals->Screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, 0, 0);
         if (!TheVisuals->Screen) {
@@ -35,24 +38,14 @@ TestWorld::TestWorld(int parts) {
             return;
         }
     }
-    if (parts & WithMixer) {
-        if (Mix_OpenAudio(22050, AUDIO_S16LSB, 1, 512) == -1) {
-            Error = std::string("Mix_OpenAudio: ") + SDL_GetError();
-            return;
-        }
-        Mix_AllocateChannels(MixingChannels);
+    // The game's own start-up stages from here on.
+    if ((parts & WithMixer) && !TheAudio->OpenMixer()) {
+        Error = std::string("Mix_OpenAudio: ") + SDL_GetError();
+        return;
     }
-    if (parts & WithFonts) {
-        if (TTF_Init() == -1) {
-            Error = "TTF_Init";
-            return;
-        }
-        TheVisuals->Fonts[0] = TTF_OpenFont("data/fonts/Autism_Screen_Font.font", 38);
-        TheVisuals->Fonts[1] = TTF_OpenFont("data/fonts/Game_Font.font", 33);
-        if (!TheVisuals->Fonts[0] || !TheVisuals->Fonts[1]) {
-            Error = "fonts did not open (run from the build folder)";
-            return;
-        }
+    if ((parts & WithFonts) && !OpenFonts()) {
+        Error = "fonts did not open (run from the build folder)";
+        return;
     }
     if ((parts & WithPictures) && TheVisuals->LoadImagesIntoMemory() != 1) {
         Error = "pictures did not load";
@@ -75,10 +68,7 @@ TestWorld::~TestWorld() {
     TheVisuals->UnloadImagesFromMemory();
     TheAudio->UnloadSounds();
     TheAudio->UnloadMusic();
-    if (SDL_WasInit(SDL_INIT_AUDIO)) {
-        Mix_AllocateChannels(0);
-        Mix_CloseAudio();
-    }
+    if (SDL_WasInit(SDL_INIT_AUDIO)) TheAudio->CloseMixer();
     for (TTF_Font*& font : TheVisuals->Fonts) {
         if (font) TTF_CloseFont(font);
         font = nullptr;

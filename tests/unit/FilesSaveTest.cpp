@@ -23,9 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include "FrontEnd.h"
 #include "Platform.h"
 #include "SavedFiles.h"
 #include "Screens.h"
+#include "TempFolder.h"
 #include "TestWorld.h"
 
 namespace {
@@ -105,9 +107,8 @@ const char* const DefaultRows =
 class FilesOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/munchor-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Root = pattern;
+        ASSERT_TRUE(Temp.Ok());
+        Root = Temp.Path;
         Home = Root + "/home";
         ASSERT_EQ(mkdir(Home.c_str(), 0755), 0);
         for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
@@ -132,8 +133,7 @@ protected:
         SharedGamesFolder = SavedShared;
         delete Made;
         TheUserFolders = nullptr;
-        std::string command = "chmod -R u+rwx '" + Root + "' && rm -rf '" + Root + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
+        ASSERT_TRUE(Temp.Remove());
     }
 
     void MakeSharedFolder() {
@@ -156,6 +156,7 @@ protected:
         std::string Value;
     };
     std::vector<SavedVariable> Saved;
+    TempFolder Temp{"munchor-files"};
     UserFolders* Made = nullptr;
     const char* SavedShared = nullptr;
     std::string Root, Home, SharedPath, Messages;

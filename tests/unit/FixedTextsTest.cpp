@@ -1,11 +1,14 @@
 // Every fixed text of the game, measured in its own font, must fit on the
-// 640-pixel screen at its place, black outline included.  A new text is one
-// more row in ScreenTexts (or lives in one of the walked tables).
+// 640-pixel screen at its place, black outline included.  The menus' texts
+// are measured as the screens draw them, from their named constants and
+// tables; a new text is one more row in ScreenTexts (or lives in one of the
+// walked tables).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "FrontEnd.h"
 #include "PlayRules.h"
 #include "TestWorld.h"
 #include "Texts.h"
@@ -16,50 +19,45 @@ const int Outline = 3;  // the outlined text's border on every side
 
 struct Placed {
     Uint8 Font;
-    std::string Text;
+    const char* Text;
     int X;
     Uint8 Justification;
 };
 
 // Texts drawn straight from the screens' code, with their places.
 const std::vector<Placed> ScreenTexts = {
-    {1, "Thank you for playing:", 0, JustifyCentre},
-    {1, "TM", 347, JustifyLeft},
-    {1, "Munchor Vesper", 112, JustifyLeft},
-    {1, "Ver. 5.0", 400, JustifyLeft},
-    {1, "TM", 4, JustifyRight},
-    {1, "Version 5.0", 4, JustifyRight},
-    {1, "=>", 150, JustifyLeft},
-    {1, "<=", 150, JustifyRight},
-    {1, "<=", 1, JustifyLeft},
-    {1, "=>", 1, JustifyRight},
+    {1, TrademarkText, 4, JustifyRight},
+    {1, TitleVersionText, 4, JustifyRight},
+    {1, RightMark, 150, JustifyLeft},
+    {1, LeftMark, 150, JustifyRight},
+    {1, LeftMark, 1, JustifyLeft},
+    {1, RightMark, 1, JustifyRight},
     {1, "<=", 0, JustifyLeft},
     {1, "=>", 0, JustifyRight},
-    {1, "_______________________________", 0, JustifyCentre},
-    {1, "__________________________________", 0, JustifyCentre},
+    {1, ShortRule, 0, JustifyCentre},
+    {1, LongRule, 0, JustifyCentre},
     {1, "SELECT IN GAME MUSIC:", 0, JustifyCentre},
     {1, "Press [LEFT] and [RIGHT] to change", 0, JustifyCentre},
     {1, "Music Track #1", 0, JustifyCentre},
     {1, "Press [Z] or [X] to START!", 0, JustifyCentre},
-    {1, "GAME PAUSED", 0, JustifyCentre},
+    {1, GamePausedText, 0, JustifyCentre},
     {1, "GAME OVER", 0, JustifyCentre},
     {1, "Next=RIGHT", 0, JustifyLeft},
     {1, "Coll.RIGHT", 0, JustifyLeft},
     {1, "4294967295", 5, JustifyLeft},   // the largest score at the top left
     {1, "4294967295", 5, JustifyRight},  // a frame-rate figure, bottom right
-    {1, "OPTIONS", 0, JustifyCentre},
-    {1, "Game Mode:", 60, JustifyLeft},
-    {1, "Standard Game Mode", 0, JustifyCentre},
-    {1, "Ghosts will follow you if they see you", 0, JustifyCentre},
-    {1, "Display Playfield Map:", 60, JustifyLeft},
-    {1, "Sound Effects Volume:", 70, JustifyLeft},
-    {1, "HIGH SCORES", 0, JustifyCentre},
-    {1, "Standard Game Mode", 0, JustifyCentre},
-    {1, "VozezaVodar A.I. #1 Game Mode", 0, JustifyCentre},
-    {1, "Score", 430, JustifyLeft},
+    {1, OptionsTitle, 0, JustifyCentre},
+    {1, GameModeDescriptions[0], 0, JustifyCentre},
+    {1, GameModeDescriptions[1], 0, JustifyCentre},
+    {1, HighScoresTitle, 0, JustifyCentre},
+    {1, HighScoreTableTitles[0], 0, JustifyCentre},
+    {1, HighScoreTableTitles[1], 0, JustifyCentre},
+    {1, HighScoreColumnHeads[0], 40, JustifyLeft},
+    {1, HighScoreColumnHeads[1], 270, JustifyLeft},
+    {1, HighScoreColumnHeads[2], 430, JustifyLeft},
     {1, "4294967295", 430, JustifyLeft},  // the widest score in its column
-    {1, "HOW TO PLAY", 0, JustifyCentre},
-    {1, "HISTORY", 0, JustifyCentre},
+    {1, HowToPlayBook.Title, 0, JustifyCentre},
+    {1, HistoryBook.Title, 0, JustifyCentre},
 };
 
 class FixedTexts : public ::testing::Test {
@@ -91,7 +89,8 @@ protected:
 };
 
 TEST_F(FixedTexts, EveryTextFitsOnTheScreenAtItsPlace) {
-    for (const Placed& t : ScreenTexts) Check(t.Font, t.Text.c_str(), t.X, t.Justification, "screens");
+    for (const Placed& t : ScreenTexts) Check(t.Font, t.Text, t.X, t.Justification, "screens");
+    for (const OptionRow& row : OptionRows) Check(1, row.Label, row.LabelX, JustifyLeft, "options");
     CheckTable(ThankYouTexts, ThankYouTextCount, "thank-you page");
     CheckTable(&SdlSplashText, 1, "SDL splash");
     CheckTable(&MakerSplashText, 1, "maker splash");
@@ -109,24 +108,24 @@ TEST_F(FixedTexts, OptionValuesStayClearOfTheirLabels) {
     // line must not run into each other.
     ASSERT_TRUE(World.Ok()) << World.Error;
     TTF_Font* f = TheVisuals->Fonts[1];
-    struct Line {
-        const char* Label;
-        int LabelX;
-        const char* Value;
-        int Margin;
+    // Every value a line can show, by line.
+    std::vector<const char*> volumes;
+    for (const VolumeText& v : VolumeTexts) volumes.push_back(v.Text);
+    auto valuesOf = [&](Uint8 line) -> std::vector<const char*> {
+        switch (line) {
+        case GameModeLine: return {GameModeTexts[0], GameModeTexts[1]};
+        case GameSpeedLine: return {GameSpeedTexts[0], GameSpeedTexts[1], GameSpeedTexts[2]};
+        case PlayfieldMapLine:
+        case BackgroundLine: return {OffOnTexts[0], OffOnTexts[1]};
+        default: return volumes;
+        }
     };
-    const Line lines[] = {
-        {"Game Mode:", 60, GameModeTexts[1], 60},
-        {"Game Speed:", 60, GameSpeedTexts[1], 60},
-        {"Display Playfield Map:", 60, OffOnTexts[0], 60},
-        {"Display Background:", 60, OffOnTexts[0], 60},
-        {"Music Volume:", 70, VolumeTexts[2].Text, 70},
-        {"Sound Effects Volume:", 70, VolumeTexts[2].Text, 70},
-    };
-    for (const Line& line : lines) {
-        int labelRight = line.LabelX + TextWidth(f, line.Label) + Outline;
-        int valueLeft = TextLeftEdge(f, line.Value, line.Margin, JustifyRight) - Outline;
-        EXPECT_LT(labelRight, valueLeft) << line.Label << " " << line.Value;
+    for (const OptionRow& row : OptionRows) {
+        int labelRight = row.LabelX + TextWidth(f, row.Label) + Outline;
+        for (const char* value : valuesOf(row.Line)) {
+            int valueLeft = TextLeftEdge(f, value, row.ValueMargin, JustifyRight) - Outline;
+            EXPECT_LT(labelRight, valueLeft) << row.Label << " " << value;
+        }
     }
 }
 

@@ -1,10 +1,12 @@
-// The frame loop's pacing and its frames-per-second ring, on a test clock.
+// The frame loop's pacing, its frames-per-second ring and the debug mode's
+// frame-rate figure, on a test clock; and which screen each id runs.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "FakeInput.h"
 #include "Main.h"
+#include "Screens.h"
 #include "TestWorld.h"
 
 namespace {
@@ -28,7 +30,8 @@ const FrameClock TestClock = {TestTicks, TestDelay};
 
 class FrameLoopTest : public ::testing::Test {
 protected:
-    TestWorld World{WithVideo};
+    explicit FrameLoopTest(int parts = WithVideo) : World(parts) {}
+    TestWorld World;
     FakeInput Input;
 
     void SetUp() override {
@@ -97,6 +100,78 @@ TEST_F(FrameLoopTest, DispatchTableCoversEveryScreenId) {
     for (Uint8 id : screens) EXPECT_NE(HandlerForScreen(id), nullptr) << int(id);
     const Uint8 none[] = {1, 7, 15, 255};
     for (Uint8 id : none) EXPECT_EQ(HandlerForScreen(id), nullptr) << int(id);
+}
+
+TEST_F(FrameLoopTest, DispatchTableRunsEachIdsOwnScreen) {
+    const struct {
+        Uint8 Screen;
+        ScreenHandler Handler;
+    } rows[] = {
+        {ScreenId::ThankYouScreen, ThankYouScreen},
+        {ScreenId::SDLSplashScreen, SDLSplashScreen},
+        {ScreenId::MakerSplashScreen, MakerSplashScreen},
+        {ScreenId::TitleScreen, TitleScreen},
+        {ScreenId::NewGameScreen, NewGameScreen},
+        {ScreenId::PlayingGameScreen, PlayingGameScreen},
+        {ScreenId::OptionsScreen, OptionsScreen},
+        {ScreenId::HighScoresScreen, HighScoresScreen},
+        {ScreenId::NameInputScreen, NameInputScreen},
+        {ScreenId::StaffScreen, StaffScreen},
+        {ScreenId::HowToPlayScreen, HowToPlayScreen},
+        {ScreenId::HistoryScreen, HistoryScreen},
+        {ScreenId::GameOverScreen, GameOverScreen},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(HandlerForScreen(row.Screen), row.Handler) << "screen id " << int(row.Screen);
+}
+
+// In debug mode every frame ends with the average frame rate written at
+// the bottom right, 5 pixels from the right edge, outlined.
+class FrameRateFigure : public FrameLoopTest {
+protected:
+    FrameRateFigure() : FrameLoopTest(WithVideo | WithFonts) {}
+    void SetUp() override {
+        ASSERT_TRUE(World.Ok()) << World.Error;
+        FrameLoopTest::SetUp();
+        TheGame->FrameDelay = 25;
+        WorkPerFrame = 0;
+        TheGame->NextSecondTicks = Now + 100000;  // no new sample in these frames
+    }
+    // One frame from a black screen with every sample at this rate.
+    void FrameAt(Uint16 rate, Uint8 debug) {
+        for (Uint16& sample : TheGame->FramesPerSecondSamples) sample = rate;
+        TheTiles->DebugMode = debug;
+        SDL_FillRect(TheVisuals->Screen, nullptr, 0);
+        TicksCalls = 0;
+        RunFrame();
+    }
+    // The leftmost column holding anything but black in the figure's rows.
+    int LeftmostInk() {
+        for (int x = 0; x < ScreenWidth; x++)
+            for (int y = FigureTop; y < ScreenHeight; y++) {
+                Rgb c = ScreenPixel(x, y);
+                if (c.R || c.G || c.B) return x;
+            }
+        return -1;
+    }
+    static const int FigureTop = 600;
+};
+
+TEST_F(FrameRateFigure, DebugModeShowsTheAverageRate) {
+    const struct {
+        Uint16 Rate;
+        const char* Figure;
+    } cases[] = {{7, "7"}, {41, "41"}, {100, "100"}, {1234, "1234"}};
+    const int outline = 3;
+    for (const auto& c : cases) {
+        FrameAt(c.Rate, 1);
+        int width = TextWidth(TheVisuals->Fonts[GameFont], c.Figure);
+        int left = LeftmostInk();
+        EXPECT_GE(left, ScreenWidth - 5 - width - outline) << c.Figure;
+        EXPECT_LE(left, ScreenWidth - 5 - width + 2) << c.Figure;
+    }
+    FrameAt(41, 0);
+    EXPECT_EQ(LeftmostInk(), -1) << "no figure outside debug mode";
 }
 
 }  // namespace

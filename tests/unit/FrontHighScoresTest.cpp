@@ -155,20 +155,17 @@ TEST_F(FrontHighScoreScreens, TypingPacesItselfAndEnterOnAnEmptyNameKeepsTheRow)
     InsertHighScore();
     TheGame->ScreenToDisplay = ScreenId::NameInputScreen;
     TheGame->MenuSelection = 1;
-    Press(0, 'q');
+    PressKey(0, 'q');
     NameInputScreen();
     EXPECT_EQ(TheControl->InputDelay, 10);
     EXPECT_EQ(Sounds(PieceDrop), 1);
     TheControl->InputDelay = 0;
-    Press(0, '<');
+    PressKey(0, '<');
     NameInputScreen();
     EXPECT_STREQ(TheGame->HighScoreNames[1][3], "");
 
-    Press(0, '>');
-    for (int frame = 0; frame < 30 && TheGame->ScreenToDisplay == ScreenId::NameInputScreen; frame++) {
-        NameInputScreen();
-        NoInput();
-    }
+    PressKey(0, '>');
+    RunUntilScreenChanges(NameInputScreen);
     EXPECT_EQ(TheGame->ScreenToDisplay, ScreenId::HighScoresScreen);
     EXPECT_EQ(TheGame->MenuSelection, 1);
     EXPECT_EQ(TheControl->InputDelay, 10);
@@ -183,7 +180,7 @@ TEST_F(FrontHighScoreScreens, EleventhLetterIsIgnoredSilently) {
     TheGame->ScreenToDisplay = ScreenId::NameInputScreen;
     for (char key : std::string("abcdefghijk")) {
         TheControl->InputDelay = 0;
-        Press(0, Uint8(key));
+        PressKey(0, Uint8(key));
         NameInputScreen();
     }
     EXPECT_STREQ(TheGame->HighScoreNames[1][3], "abcdefghij");
@@ -232,21 +229,38 @@ TEST(FrontHighScores, TableTitleStepsTheGameMode) {
     }
 }
 
+TEST(FrontHighScores, TableTitleBandTakesClicksBesideTheMiddle) {
+    const struct {
+        int X, Y;
+        bool Hit;
+        Uint8 Direction;
+    } clicks[] = {
+        {100, 49, false, 0},        {100, 50, true, InputLeft}, {319, 80, true, InputLeft},
+        {320, 80, false, 0},        {321, 80, true, InputRight}, {639, 114, true, InputRight},
+        {100, 115, false, 0},       {0, 60, true, InputLeft},
+    };
+    for (const auto& c : clicks) {
+        Uint8 direction = 99;
+        EXPECT_EQ(TableTitleClickTarget(c.X, c.Y, direction), c.Hit) << c.X << "," << c.Y;
+        if (c.Hit) EXPECT_EQ(direction, c.Direction) << c.X << "," << c.Y;
+    }
+}
+
 TEST_F(FrontHighScoreScreens, KeysAndClicksOnTheTableScreen) {
     TheGame->ScreenToDisplay = ScreenId::HighScoresScreen;
     TheGame->MenuSelection = 1;
     HighScoresScreen();
-    Press(InputRight);
+    PressKey(InputRight);
     HighScoresScreen();
     EXPECT_EQ(TheGame->GameMode, 1) << "left and right do nothing on Back";
     EXPECT_EQ(Sounds(PieceDrop), 0);
-    Press(InputUp);
+    PressKey(InputUp);
     HighScoresScreen();
     EXPECT_EQ(TheGame->MenuSelection, 0);
-    Press(InputRight);
+    PressKey(InputRight);
     HighScoresScreen();
     EXPECT_EQ(TheGame->GameMode, 0);
-    Press(InputDown);
+    PressKey(InputDown);
     HighScoresScreen();
     EXPECT_EQ(TheGame->MenuSelection, 1);
     EXPECT_EQ(Sounds(PieceDrop), 3);

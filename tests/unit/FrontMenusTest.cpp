@@ -1,6 +1,8 @@
 // The start-up screens, the title menu and the options screen: skipping and
 // counting the splashes, moving the menu cursors, stepping every option with
 // wrap-around and with odd stored values, and the options' mouse bands.
+#include <string>
+
 #include "Buttons.h"
 #include "FrontEnd.h"
 #include "FrontInput.h"
@@ -18,13 +20,13 @@ TEST_F(FrontMenus, ThankYouPageWaitsForASkipInput) {
     ThankYouScreen();
     EXPECT_EQ(TheGame->ScreenIsDrawn, 1);
     for (int frame = 0; frame < 500; frame++) ThankYouScreen();
-    Press(0, 'a');
+    PressKey(0, 'a');
     ThankYouScreen();
-    Press(InputDown);
+    PressKey(InputDown);
     ThankYouScreen();
     EXPECT_EQ(TheGame->ScreenToDisplay, ScreenId::ThankYouScreen);
 
-    Press(0, ' ');
+    PressKey(0, ' ');
     ThankYouScreen();
     EXPECT_EQ(TheGame->ScreenToDisplay, ScreenId::SDLSplashScreen);
     EXPECT_EQ(TheGame->ScreenIsDrawn, 0);
@@ -34,9 +36,9 @@ TEST_F(FrontMenus, ThankYouPageWaitsForASkipInput) {
 
 TEST_F(FrontMenus, EverySkipInputLeavesThePage) {
     void (*setters[])() = {
-        [] { Press(0, ' '); },
-        [] { NoInput(); TheControl->ActionOne[AnyDevice] = 1; },
-        [] { NoInput(); TheControl->ActionTwo[AnyDevice] = 1; },
+        [] { PressKey(0, ' '); },
+        [] { ClearInput(); TheControl->ActionOne[AnyDevice] = 1; },
+        [] { ClearInput(); TheControl->ActionTwo[AnyDevice] = 1; },
     };
     for (auto set : setters) {
         TheGame->ScreenToDisplay = ScreenId::ThankYouScreen;
@@ -56,12 +58,7 @@ TEST_F(FrontMenus, UnskippedSplashesLastTwoHundredFramesEach) {
         TheGame->ScreenToDisplay = s.Screen;
         TheGame->ScreenDisplayTimer = 200;
         TheGame->ScreenIsDrawn = 0;
-        int frames = 0;
-        while (TheGame->ScreenToDisplay == s.Screen && frames < 1000) {
-            s.Handler();
-            frames++;
-        }
-        EXPECT_EQ(frames, 200);
+        EXPECT_EQ(RunUntilScreenChanges(s.Handler, 1000), 200);
         EXPECT_EQ(TheGame->ScreenToDisplay, s.Next);
         EXPECT_EQ(TheGame->ScreenDisplayTimer, 200);
         EXPECT_EQ(TheControl->InputDelay, 20);
@@ -72,7 +69,7 @@ TEST_F(FrontMenus, SplashIsSkippedAtOnce) {
     TheGame->ScreenToDisplay = ScreenId::SDLSplashScreen;
     TheGame->ScreenDisplayTimer = 200;
     SDLSplashScreen();
-    Press(0, ' ');
+    PressKey(0, ' ');
     SDLSplashScreen();
     EXPECT_EQ(TheGame->ScreenToDisplay, ScreenId::MakerSplashScreen);
 }
@@ -88,12 +85,12 @@ TEST_F(FrontMenus, TitleCursorWrapsAndClicks) {
 
     TheGame->ScreenToDisplay = ScreenId::TitleScreen;
     TitleScreen();
-    Press(InputUp);
+    PressKey(InputUp);
     TitleScreen();
     EXPECT_EQ(TheGame->MenuSelection, 5);
     EXPECT_EQ(TheGame->ScreenIsDrawn, 0);
     EXPECT_EQ(Sounds(PieceDrop), 1);
-    Press(InputLeft);
+    PressKey(InputLeft);
     TitleScreen();
     EXPECT_EQ(TheGame->MenuSelection, 5);
     EXPECT_EQ(Sounds(PieceDrop), 1);
@@ -105,12 +102,8 @@ TEST_F(FrontMenus, EnterOnHowToPlayOpensItsFirstPage) {
     TheGame->InfoPage = 4;
     TheGame->InfoFirstLine = 24;
     TitleScreen();
-    Press(0, '>');
-    int frames = 0;
-    do {
-        TitleScreen();
-        NoInput();
-    } while (TheGame->ScreenToDisplay == ScreenId::TitleScreen && ++frames < 30);
+    PressKey(0, '>');
+    RunUntilScreenChanges(TitleScreen);
     EXPECT_EQ(TheGame->ScreenToDisplay, ScreenId::HowToPlayScreen);
     EXPECT_EQ(TheGame->InfoPage, 0);
     EXPECT_EQ(TheGame->InfoFirstLine, 0);
@@ -121,10 +114,10 @@ TEST_F(FrontMenus, ExitButtonOnlyRaisesTheQuitFlag) {
     TheGame->ScreenToDisplay = ScreenId::TitleScreen;
     TheGame->MenuSelection = ExitButton;
     TitleScreen();
-    Press(0, '>');
+    PressKey(0, '>');
     for (int frame = 0; frame < 30 && !TheGame->QuitGame; frame++) {
         TitleScreen();
-        NoInput();
+        ClearInput();
     }
     EXPECT_EQ(TheGame->QuitGame, 1);
     EXPECT_EQ(TheGame->ScreenToDisplay, ScreenId::TitleScreen);
@@ -304,19 +297,19 @@ TEST_F(FrontOptionsScreen, ClickSelectsTheLineAndStepsIt) {
 }
 
 TEST_F(FrontOptionsScreen, KeysMoveStepAndAlwaysClick) {
-    Press(InputDown);
+    PressKey(InputDown);
     OptionsScreen();
     EXPECT_EQ(TheGame->MenuSelection, GameSpeedLine);
-    Press(InputRight);
+    PressKey(InputRight);
     OptionsScreen();
     EXPECT_EQ(TheGame->GameSpeed, 2);
     EXPECT_EQ(TheGame->FrameDelay, 15u) << "the new pace holds from this frame on";
-    Press(InputUp);
+    PressKey(InputUp);
     OptionsScreen();
-    Press(InputUp);
+    PressKey(InputUp);
     OptionsScreen();
     EXPECT_EQ(TheGame->MenuSelection, OptionsBackLine);
-    Press(InputLeft);
+    PressKey(InputLeft);
     OptionsScreen();
     EXPECT_EQ(Sounds(PieceDrop), 5) << "also when nothing changed";
     EXPECT_EQ(TheGame->GameMode, 1);
@@ -325,13 +318,60 @@ TEST_F(FrontOptionsScreen, KeysMoveStepAndAlwaysClick) {
 TEST_F(FrontOptionsScreen, BackReturnsToTheTitle) {
     TheGame->MenuSelection = OptionsBackLine;
     OptionsScreen();  // draws the Back button with its selection number
-    Press(0, '>');
-    for (int frame = 0; frame < 30 && TheGame->ScreenToDisplay == ScreenId::OptionsScreen; frame++) {
-        OptionsScreen();
-        NoInput();
-    }
+    PressKey(0, '>');
+    RunUntilScreenChanges(OptionsScreen);
     EXPECT_EQ(TheGame->ScreenToDisplay, ScreenId::TitleScreen);
     EXPECT_EQ(TheGame->MenuSelection, 0);
+}
+
+// A volume changed on the options screen is heard at once: the music's
+// volume and every channel and loaded sound follow it in the same frame.
+class FrontOptionsMixer : public ScreenTest {
+protected:
+    FrontOptionsMixer() : ScreenTest(WithVideo | WithMixer) {}
+    void SetUp() override {
+        ScreenTest::SetUp();
+        TheAudio->LoadSounds();
+        ASSERT_NE(TheAudio->Sounds[EatGhost], nullptr) << "run from the build folder";
+        TheGame->ScreenToDisplay = ScreenId::OptionsScreen;
+        OptionsScreen();
+    }
+};
+
+TEST_F(FrontOptionsMixer, VolumeChangesReachTheMixerAtOnce) {
+    const struct {
+        Uint8 Line;
+        bool ByClick;
+        Uint8 Direction;
+        int From, To;
+    } cases[] = {
+        {MusicVolumeLine, false, InputRight, 64, 96},  {MusicVolumeLine, false, InputLeft, 0, 128},
+        {MusicVolumeLine, true, InputLeft, 64, 32},    {SoundVolumeLine, false, InputLeft, 64, 32},
+        {SoundVolumeLine, false, InputRight, 128, 0},  {SoundVolumeLine, true, InputRight, 32, 64},
+    };
+    for (const auto& c : cases) {
+        bool music = c.Line == MusicVolumeLine;
+        (music ? TheAudio->MusicVolume : TheAudio->SoundVolume) = c.From;
+        TheAudio->ApplyMusicVolume();
+        TheAudio->ApplySoundVolume();
+        if (c.ByClick) {
+            const int y = music ? 500 : 560;  // inside the line's band
+            Click(c.Direction == InputLeft ? 100 : 540, y);
+        } else {
+            TheGame->MenuSelection = c.Line;
+            PressKey(c.Direction);
+        }
+        OptionsScreen();
+        std::string which = std::string(music ? "music " : "sound ") +
+                            (c.ByClick ? "click " : "key ") + std::to_string(c.From);
+        if (music) {
+            EXPECT_EQ(Mix_VolumeMusic(-1), c.To) << which;
+            continue;
+        }
+        for (int channel = 0; channel < MixingChannels; channel++)
+            EXPECT_EQ(Mix_Volume(channel, -1), c.To) << which << " channel " << channel;
+        EXPECT_EQ(Mix_VolumeChunk(TheAudio->Sounds[EatGhost], -1), c.To) << which;
+    }
 }
 
 }  // namespace

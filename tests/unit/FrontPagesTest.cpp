@@ -59,15 +59,15 @@ TEST_F(FrontPageScreens, UpAndDownRedrawAndClickEvenAtTheEnds) {
     TheGame->ScreenToDisplay = ScreenId::HowToPlayScreen;
     TheGame->MenuSelection = 1;
     HowToPlayScreen();
-    Press(InputUp);
+    PressKey(InputUp);
     HowToPlayScreen();
     EXPECT_EQ(TheGame->InfoPage, 0);
     EXPECT_EQ(TheGame->ScreenIsDrawn, 0);
-    Press(InputDown);
+    PressKey(InputDown);
     HowToPlayScreen();
     EXPECT_EQ(TheGame->InfoPage, 1);
     EXPECT_EQ(TheGame->InfoFirstLine, 4);
-    Press(InputLeft);
+    PressKey(InputLeft);
     HowToPlayScreen();
     EXPECT_EQ(TheGame->InfoPage, 1);
     EXPECT_EQ(Sounds(PieceDrop), 2);
@@ -82,11 +82,8 @@ TEST_F(FrontPageScreens, EnterPressesBackAtOnce) {
         TheGame->ScreenToDisplay = p.Screen;
         TheGame->ScreenIsDrawn = 0;
         TheGame->MenuSelection = 1;
-        Press(0, '>');
-        for (int frame = 0; frame < 30 && TheGame->ScreenToDisplay == p.Screen; frame++) {
-            p.Handler();
-            NoInput();
-        }
+        PressKey(0, '>');
+        RunUntilScreenChanges(p.Handler);
         EXPECT_EQ(TheGame->ScreenToDisplay, ScreenId::TitleScreen);
         EXPECT_EQ(TheGame->MenuSelection, 0);
     }

@@ -18,7 +18,7 @@ TEST(FrontTexts, HistoryKeepsItsNineParagraphs) {
         for (int e : emptyLines) shouldBeEmpty |= e == i;
         EXPECT_EQ(HistoryLines[i].Text[0] == '\0', shouldBeEmpty) << "line " << i;
         EXPECT_LE(std::strlen(HistoryLines[i].Text), 43u) << "line " << i;
-        EXPECT_EQ(HistoryLines[i].Red + HistoryLines[i].Green + HistoryLines[i].Blue, 3 * 255);
+        EXPECT_EQ(HistoryLines[i].Ink.Red + HistoryLines[i].Ink.Green + HistoryLines[i].Ink.Blue, 3 * 255);
     }
 }
 

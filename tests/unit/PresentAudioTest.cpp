@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "PlayFixture.h"
+#include "Screens.h"
+#include "TempFolder.h"
 #include "TestWorld.h"
 
 namespace {
@@ -49,19 +52,13 @@ struct CapturedOutput {
 // Runs a test in an empty folder of its own and comes back afterwards.
 class InEmptyFolder {
 public:
-    InEmptyFolder() {
-        char pattern[] = "/tmp/munchor-audio-XXXXXX";
-        Folder = mkdtemp(pattern) ? pattern : "";
+    InEmptyFolder() : Folder("munchor-audio") {
         char here[4096];
         Home = getcwd(here, sizeof here) ? here : "";
-        Ok = !Folder.empty() && !Home.empty() && chdir(Folder.c_str()) == 0;
+        Ok = !Home.empty() && Folder.Enter();
     }
-    ~InEmptyFolder() {
-        if (chdir(Home.c_str()) != 0) perror("chdir");
-        std::string remove = "rm -rf '" + Folder + "'";
-        if (system(remove.c_str()) != 0) perror("rm");
-    }
-    std::string Folder, Home;
+    TempFolder Folder;
+    std::string Home;
     bool Ok;
 };
 
@@ -303,6 +300,42 @@ TEST(AudioTest, ThousandsOfTrackRestartsLeaveMemoryFlat) {
     long after = ResidentKilobytes();
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     EXPECT_LT(after - before, 2048) << "kB before " << before << ", after " << after;
+}
+
+// The space bar in play holds the music where it is and lets it go on
+// from there; the track is never stopped, so the main loop leaves it be.
+class MusicInPlay : public PlayTest {
+protected:
+    MusicInPlay() : PlayTest(WithVideo | WithMixer) {}
+    void SetUp() override {
+        ASSERT_TRUE(World.Ok()) << World.Error;
+        PlayTest::SetUp();
+        ParkGhosts();
+        TheAudio->CurrentTrack = InGameMusic2;
+        TheAudio->PlayMusic(TheAudio->CurrentTrack);
+        ASSERT_EQ(Mix_PlayingMusic(), 1) << MusicMissing;
+    }
+    void PressSpace() {
+        TheControl->KeyCharacter = ' ';
+        PlayingGameScreen();
+        TheControl->KeyCharacter = 0;
+        TheAudio->KeepMusicPlaying(TheGame->ScreenToDisplay);
+    }
+};
+
+TEST_F(MusicInPlay, SpacePausesAndResumesTheTrack) {
+    const struct {
+        Uint8 Paused;  // the game's pause flag after the key
+        int MusicPaused;
+    } presses[] = {{1, 1}, {0, 0}, {1, 1}, {0, 0}};
+    for (const auto& p : presses) {
+        PressSpace();
+        ASSERT_EQ(TheGame->GamePaused, p.Paused);
+        EXPECT_EQ(Mix_PausedMusic(), p.MusicPaused) << "game paused " << int(p.Paused);
+        EXPECT_EQ(Mix_PlayingMusic(), 1) << "the track stays where it is";
+    }
+    PlayingGameScreen();
+    EXPECT_EQ(Mix_PausedMusic(), 0) << "a frame without the key leaves the music playing";
 }
 
 }  // namespace

@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "FakeInput.h"
+#include "SoundRecorder.h"
+#include "TempFolder.h"
 #include "TestWorld.h"
 
 namespace {
-
-std::vector<Uint8> PlayedSounds;
-void RememberSound(Uint8 sound) { PlayedSounds.push_back(sound); }
 
 SDL_Surface* MakePicture(int w, int h) {
     return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
@@ -28,17 +27,15 @@ protected:
     FakeInput Input;
     FakeDevices& Dev = Input.Devices;
     Buttons& B = *TheButtons;
+    SoundRecorder Sounds;
 
     void SetUp() override {
         ASSERT_TRUE(World.Ok()) << World.Error;
-        PlayedSounds.clear();
-        SoundPlayedHook = RememberSound;
         for (ButtonSlot& slot : B.Slots) {
             slot.NormalImage = MakePicture(100, 40);
             slot.SelectedImage = MakePicture(100, 40);
         }
     }
-    void TearDown() override { SoundPlayedHook = nullptr; }
 
     // One frame of a menu screen: poll, then process the button.
     Uint8 Frame(Uint8 button) {
@@ -100,20 +97,20 @@ TEST_F(ButtonsTest, EveryWayOfPressingReportsInTheEleventhFrame) {
     TheGame->MenuSelection = 2;
     for (const PressWay& way : PressWays) {
         SCOPED_TRACE(way.Name);
-        PlayedSounds.clear();
+        Sounds.Clear();
         B.CreateButton(HighScoresButton, 2, 0, 280, 170, 1);  // x 270..370, y 280..320
         way.Press(Dev);
         EXPECT_EQ(Frame(HighScoresButton), 0);
         EXPECT_EQ(B.PressFrame, 2);
         EXPECT_EQ(B.PressedButton, HighScoresButton);
-        EXPECT_EQ(PlayedSounds, std::vector<Uint8>{PieceDrop});
+        EXPECT_EQ(Sounds.Played, std::vector<Uint8>{PieceDrop});
         way.Release(Dev);
         for (int frame = 2; frame <= 10; frame++)
             EXPECT_EQ(Frame(HighScoresButton), 0) << "frame " << frame;
         EXPECT_EQ(Frame(HighScoresButton), 1);
         EXPECT_EQ(B.PressFrame, 0);
         EXPECT_EQ(Frame(HighScoresButton), 0) << "a press is reported once";
-        EXPECT_EQ(PlayedSounds.size(), 1u);
+        EXPECT_EQ(Sounds.Played.size(), 1u);
     }
 }
 
@@ -191,7 +188,7 @@ TEST_F(ButtonsTest, OneButtonAtATimeAndNothingIsRemembered) {
     EXPECT_EQ(optionsReported, 0);
     Dev.KeyUp(SDLK_z);
     EXPECT_EQ(FramesUntilReported(OptionsButton), 0) << "presses during the animation are lost";
-    EXPECT_EQ(PlayedSounds.size(), 1u);
+    EXPECT_EQ(Sounds.Played.size(), 1u);
 }
 
 TEST_F(ButtonsTest, AfterResetNoKeyPressesAnyButton) {
@@ -247,11 +244,8 @@ TEST_F(ButtonsTest, WithoutPicturesNothingBreaks) {
 
 TEST(ButtonPicturesTest, MissingPictureStopsLoadingWithOneLine) {
     // Run from an empty folder: the first picture is already missing.
-    char folder[] = "/tmp/munchor-buttons-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    ASSERT_EQ(chdir(folder), 0);
+    TempFolder folder("munchor-buttons");
+    ASSERT_TRUE(folder.Enter());
     int result;
     std::string errors;
     {
@@ -263,8 +257,7 @@ TEST(ButtonPicturesTest, MissingPictureStopsLoadingWithOneLine) {
         errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(TheButtons->Slots[StartButton].NormalImage, nullptr);
     }
-    EXPECT_EQ(chdir(here), 0);
-    rmdir(folder);
+    EXPECT_TRUE(folder.Remove());
     EXPECT_EQ(result, -1);
     EXPECT_EQ(errors.rfind("Couldn't load data/visuals/Button_Start.gif: ", 0), 0u) << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;

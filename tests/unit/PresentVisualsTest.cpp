@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "Main.h"
+#include "TempFolder.h"
 #include "TestWorld.h"
 
 namespace {
@@ -35,13 +37,8 @@ std::vector<Uint8> ScreenBytes() {
 // except the one left out.  The test runs inside it.
 class CatalogueFolder {
 public:
-    explicit CatalogueFolder(const char* leaveOut) {
-        char pattern[] = "/tmp/munchor-visuals-XXXXXX";
-        Folder = mkdtemp(pattern) ? pattern : "";
-        char here[4096];
-        Home = getcwd(here, sizeof here) ? here : "";
-        Ok = !Folder.empty() && chdir(Folder.c_str()) == 0 &&
-             system("mkdir -p data/visuals") == 0;
+    explicit CatalogueFolder(const char* leaveOut) : Folder("munchor-visuals") {
+        Ok = Folder.Enter() && system("mkdir -p data/visuals") == 0;
         std::vector<const char*> files(ImageFiles, ImageFiles + ImageCount);
         files.push_back(BackgroundFile);
         for (const char* file : files) {
@@ -51,12 +48,7 @@ public:
             SDL_FreeSurface(picture);
         }
     }
-    ~CatalogueFolder() {
-        if (chdir(Home.c_str()) != 0) perror("chdir");
-        std::string remove = "rm -rf '" + Folder + "'";
-        if (system(remove.c_str()) != 0) perror("rm");
-    }
-    std::string Folder, Home;
+    TempFolder Folder;
     bool Ok;
 };
 
@@ -82,7 +74,8 @@ TEST_F(VisualsTest, CatalogueLoadsWithItsKeyColoursAndUnloadsToNothing) {
                 << ImageFiles[image];
     }
     EXPECT_EQ(V.Background->flags & SDL_SRCCOLORKEY, 0u);
-    // Spot checks against the document's catalogue.
+    // Spot checks of three pictures: the studio's logo keyed on green, the
+    // sibling logo on its brown, the pizza drawn whole.
     EXPECT_TRUE(ImageKeys[StudioLogo].HasKey && ImageKeys[StudioLogo].G == 255);
     EXPECT_TRUE(ImageKeys[SiblingLogo].R == 153 && ImageKeys[SiblingLogo].G == 102);
     EXPECT_FALSE(ImageKeys[Pizza].HasKey);
@@ -177,9 +170,10 @@ TEST_F(VisualsTest, DrawingWithoutAPictureDrawsNothing) {
 }
 
 TEST_F(VisualsTest, EmptyTextOrMissingFontDrawsNothing) {
-    ASSERT_EQ(TTF_Init(), 0);
-    V.Fonts[1] = TTF_OpenFont("data/fonts/Game_Font.font", 33);
-    ASSERT_NE(V.Fonts[1], nullptr) << "run from the build folder";
+    // The game's fonts, then the message font taken away again.
+    ASSERT_TRUE(OpenFonts()) << "run from the build folder";
+    TTF_CloseFont(V.Fonts[MessageFont]);
+    V.Fonts[MessageFont] = nullptr;
     V.ClearScreenBufferWithColor(0, 0, 255);
     std::vector<Uint8> before = ScreenBytes();
     for (Uint8 justification = 0; justification < 3; justification++) {

@@ -354,11 +354,11 @@ def brindlewick_text():
     c.paint(outer, (70, 30, 8))
     c.paint(inner, gradient_y(c, 6, 52, [(0.0, (255, 236, 170)), (0.45, (236, 170, 70)),
                                          (0.55, (206, 128, 40)), (1.0, (250, 196, 110))]))
-    g_outer, g_inner = c.text_layers("G A M E S", FONT_SANS_BOLD, 15, w / 2, 72, (1.5, 0), "mm",
+    g_outer, g_inner = c.text_layers("S T U D I O", FONT_SANS_BOLD, 15, w / 2, 72, (1.5, 0), "mm",
                                      spacing=3)
     c.paint(g_outer, (50, 22, 6))
     c.paint(g_inner, (246, 214, 150))
-    for x0, x1 in ((150, 238), (366, 454)):
+    for x0, x1 in ((150, 226), (378, 454)):
         c.paint(c.rect(x0, 70.5, x1, 73), (210, 150, 60))
     return c.keyed()
 

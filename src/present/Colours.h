@@ -1,0 +1,18 @@
+// Colours: the named colours that texts and grounds of the game are drawn
+// in, so that each colour stands once.
+#pragma once
+#include "SDL.h"
+
+struct Colour {
+    Uint8 Red, Green, Blue;
+};
+
+constexpr Colour Yellow = {255, 255, 0};        // headings, labels, menu marks, the score
+constexpr Colour White = {255, 255, 255};       // body text
+constexpr Colour Green = {0, 255, 0};           // the thank-you page's requests, mode descriptions
+constexpr Colour Grey = {160, 160, 160};        // the thank-you page's first and last lines
+constexpr Colour LightGrey = {230, 230, 230};   // the game-start page's instructions
+constexpr Colour Red = {255, 0, 0};             // the last game's blinking high-score row
+constexpr Colour Black = {0, 0, 0};
+constexpr Colour ThankYouGround = {60, 60, 60};
+constexpr Colour SdlSplashGround = {173, 214, 255};
