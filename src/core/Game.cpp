@@ -63,3 +63,18 @@ void Game::ApplyGameSpeed() {
 }
 
 bool GameModeHasTable(Uint8 mode) { return mode < GameModeCount; }
+
+int HighScoreRankFor(const Uint32 scores[HighScoreRows], Uint32 score) {
+    int rank = 0;
+    while (rank < HighScoreRows && scores[rank] > score) rank++;
+    return rank;
+}
+
+void OpenHighScoreRow(char names[HighScoreRows][HighScoreNameSize], Uint16 levels[HighScoreRows],
+                      Uint32 scores[HighScoreRows], int rank) {
+    for (int i = HighScoreRows - 1; i > rank; i--) {
+        std::memcpy(names[i], names[i - 1], HighScoreNameSize);
+        levels[i] = levels[i - 1];
+        scores[i] = scores[i - 1];
+    }
+}

@@ -71,6 +71,14 @@ public:
 
 extern Game* TheGame;
 
+// The ranking rule of every high-score table: a score takes the first row
+// whose score it is not below, so a new score goes above an equal one.
+// HighScoreRows when it ranks nowhere.
+int HighScoreRankFor(const Uint32 scores[HighScoreRows], Uint32 score);
+// Makes room at rank: the rows from there move down one, the last drops out.
+void OpenHighScoreRow(char names[HighScoreRows][HighScoreNameSize], Uint16 levels[HighScoreRows],
+                      Uint32 scores[HighScoreRows], int rank);
+
 // Only modes 0 and 1 have a high-score table.  Any other mode (only a
 // hand-edited settings file can hold one) selects no table: the screens show
 // no table rows or best score for it and a finished game ranks nowhere.

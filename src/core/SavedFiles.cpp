@@ -189,17 +189,11 @@ std::vector<int> AddedRows(const HighScoreTables& atStartUp, const HighScoreTabl
     return added;
 }
 
-// The ranking of a finished game: the row goes above the first row whose
-// score is less than or equal to its own, and the last row drops out.
+// Ranks one added row into the tables by the game's own ranking rule.
 void RankRow(HighScoreTables& tables, int mode, const HighScoreTables& from, int fromRow) {
-    int rank = 0;
-    while (rank < HighScoreRows && tables.Scores[mode][rank] > from.Scores[mode][fromRow]) rank++;
+    int rank = HighScoreRankFor(tables.Scores[mode], from.Scores[mode][fromRow]);
     if (rank == HighScoreRows) return;
-    for (int i = HighScoreRows - 1; i > rank; i--) {
-        std::memcpy(tables.Names[mode][i], tables.Names[mode][i - 1], HighScoreNameSize);
-        tables.Levels[mode][i] = tables.Levels[mode][i - 1];
-        tables.Scores[mode][i] = tables.Scores[mode][i - 1];
-    }
+    OpenHighScoreRow(tables.Names[mode], tables.Levels[mode], tables.Scores[mode], rank);
     std::memcpy(tables.Names[mode][rank], from.Names[mode][fromRow], HighScoreNameSize);
     tables.Levels[mode][rank] = from.Levels[mode][fromRow];
     tables.Scores[mode][rank] = from.Scores[mode][fromRow];

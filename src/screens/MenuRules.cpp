@@ -146,17 +146,12 @@ void InsertHighScore() {
         return;
     }
     Uint8 mode = game.GameMode;
-    int rank = 0;
-    while (rank < HighScoreRows && game.HighScoreScores[mode][rank] > score) rank++;
+    int rank = HighScoreRankFor(game.HighScoreScores[mode], score);
     game.NewHighScoreRank = Uint8(rank);
     if (rank == HighScoreRows) return;
 
-    for (int i = HighScoreRows - 1; i > rank; i--) {
-        std::memcpy(game.HighScoreNames[mode][i], game.HighScoreNames[mode][i - 1],
-                    HighScoreNameSize);
-        game.HighScoreLevels[mode][i] = game.HighScoreLevels[mode][i - 1];
-        game.HighScoreScores[mode][i] = game.HighScoreScores[mode][i - 1];
-    }
+    OpenHighScoreRow(game.HighScoreNames[mode], game.HighScoreLevels[mode],
+                     game.HighScoreScores[mode], rank);
     std::memset(game.HighScoreNames[mode][rank], 0, HighScoreNameSize);
     game.HighScoreLevels[mode][rank] = TheTiles->Level;
     game.HighScoreScores[mode][rank] = score;
