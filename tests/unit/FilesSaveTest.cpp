@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <ftw.h>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -26,6 +27,7 @@
 #include "FrontEnd.h"
 #include "Platform.h"
 #include "SavedFiles.h"
+#include "PlayerHome.h"
 #include "Screens.h"
 #include "TempFolder.h"
 #include "TestWorld.h"
@@ -111,26 +113,12 @@ protected:
         Root = Temp.Path;
         Home = Root + "/home";
         ASSERT_EQ(mkdir(Home.c_str(), 0755), 0);
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            const char* value = getenv(name);
-            Saved.push_back({name, value != nullptr, value ? value : ""});
-        }
-        setenv("HOME", Home.c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("XDG_DATA_HOME");
-        SavedShared = SharedGamesFolder;
-        SharedPath = Root + "/games/munchor-vesper/";
-        SharedGamesFolder = SharedPath.c_str();  // absent until a test makes it
+        Player.reset(new PlayerHome(Home, Root));
+        SharedPath = Player->SharedPath;  // absent until a test makes it
     }
 
     void TearDown() override {
-        for (const SavedVariable& v : Saved) {
-            if (v.WasSet)
-                setenv(v.Name, v.Value.c_str(), 1);
-            else
-                unsetenv(v.Name);
-        }
-        SharedGamesFolder = SavedShared;
+        Player.reset();
         delete Made;
         TheUserFolders = nullptr;
         ASSERT_TRUE(Temp.Remove());
@@ -150,15 +138,9 @@ protected:
         Messages = testing::internal::GetCapturedStdout();
     }
 
-    struct SavedVariable {
-        const char* Name;
-        bool WasSet;
-        std::string Value;
-    };
-    std::vector<SavedVariable> Saved;
     TempFolder Temp{"munchor-files"};
+    std::unique_ptr<PlayerHome> Player;
     UserFolders* Made = nullptr;
-    const char* SavedShared = nullptr;
     std::string Root, Home, SharedPath, Messages;
 };
 
@@ -568,7 +550,6 @@ void SaveUnderATinyFileSizeLimit() {
     ssize_t got = read(lines[0], text, sizeof text - 1);
     text[got > 0 ? got : 0] = 0;
     fprintf(stderr, "%sthe game goes on\n", text);
-    exit(0);
 }
 
 // Over a file size limit the save fails like any other: the old files stay
@@ -584,8 +565,14 @@ TEST_F(FilesOnDisk, FileSizeLimitFailsTheSaveAndTheGameEndsNormally) {
     TheGame->GameMode = 0;
     AddRow("Ann", 99999);
     testing::FLAGS_gtest_death_test_style = "threadsafe";
+    // The death test's child is a fresh run of this test with a temporary
+    // folder of its own, which it removes before it ends.
     EXPECT_EXIT(
-        SaveUnderATinyFileSizeLimit(),
+        {
+            SaveUnderATinyFileSizeLimit();
+            Temp.Remove();
+            exit(0);
+        },
         testing::ExitedWithCode(0),
         "Could not save the settings: .*File too large\n"
         "Could not save the high scores: .*File too large\n"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -15,7 +16,9 @@
 #include "CommandLine.h"
 #include "FakeInput.h"
 #include "Platform.h"
+#include "PlayerHome.h"
 #include "SavedFiles.h"
+#include "TempFolder.h"
 #include "TestWorld.h"
 #include "Window.h"
 #include "WindowFile.h"
@@ -375,19 +378,9 @@ std::string ReadFile(const std::string& path) {
 class WindowFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/munchor-window-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        Root = pattern;
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-            const char* value = getenv(name);
-            Saved.push_back({name, value != nullptr, value ? value : ""});
-        }
-        setenv("HOME", Root.c_str(), 1);
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("XDG_DATA_HOME");
-        SavedShared = SharedGamesFolder;
-        SharedPath = Root + "/games/munchor-vesper/";
-        SharedGamesFolder = SharedPath.c_str();
+        ASSERT_TRUE(Temp.Ok());
+        Root = Temp.Path;
+        Player.reset(new PlayerHome(Root, Root));
         testing::internal::CaptureStdout();
         TheUserFolders = Made = new UserFolders();
         testing::internal::GetCapturedStdout();
@@ -395,31 +388,19 @@ protected:
         ASSERT_EQ(Root + "/.config/munchor-vesper/", Folder);
     }
     void TearDown() override {
-        for (const SavedVariable& v : Saved) {
-            if (v.WasSet)
-                setenv(v.Name, v.Value.c_str(), 1);
-            else
-                unsetenv(v.Name);
-        }
-        SharedGamesFolder = SavedShared;
+        Player.reset();
         TheUserFolders = nullptr;
         delete Made;
-        std::string command = "rm -rf '" + Root + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
+        ASSERT_TRUE(Temp.Remove());
     }
     void Write(const std::string& text) {
         std::ofstream(Folder + WindowFileName, std::ios::binary) << text;
     }
-    struct SavedVariable {
-        const char* Name;
-        bool WasSet;
-        std::string Value;
-    };
-    std::vector<SavedVariable> Saved;
     TestWorld World;
+    TempFolder Temp{"munchor-window"};
+    std::unique_ptr<PlayerHome> Player;
     UserFolders* Made = nullptr;
-    const char* SavedShared = nullptr;
-    std::string Root, SharedPath, Folder;
+    std::string Root, Folder;
 };
 
 TEST_F(WindowFileOnDisk, ChoiceComesBackAndTheSettingsFileKeepsItsSixLines) {
