@@ -1,8 +1,9 @@
 // Shared by the play tests: mazes drawn as text, map bitmaps written into
-// a temporary data folder, a recorder of the sounds the game plays, and a
-// test base that brings the records up without a display.
+// a temporary data folder, and a test base that brings the records up
+// without a display and records the sounds the game plays.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include "Control.h"
 #include "Game.h"
 #include "PlayRules.h"
+#include "SoundRecorder.h"
+#include "TempFolder.h"
 #include "TestWorld.h"
 #include "Tiles.h"
 #include "Visuals.h"
@@ -126,22 +129,21 @@ inline bool WriteIndexedBmp(const std::string& path, int w, int h, const std::ve
 
 // A temporary working folder with data/boards; the test runs inside it and
 // the old working folder comes back when it ends.
-class TempDataFolder {
+class TempDataFolder : public TempFolder {
 public:
-    TempDataFolder() {
-        char pattern[] = "/tmp/munchor-play-XXXXXX";
-        Root = mkdtemp(pattern);
-        char here[4096];
-        OldFolder = getcwd(here, sizeof here) ? here : ".";
-        std::string boards = Root + "/data/boards";
-        std::string command = "mkdir -p '" + boards + "'";
-        if (system(command.c_str()) != 0) ADD_FAILURE() << "mkdir " << boards;
-        if (chdir(Root.c_str()) != 0) ADD_FAILURE() << "chdir " << Root;
+    TempDataFolder() : TempFolder("munchor-play") {
+        if (!Ok()) {
+            ADD_FAILURE() << "no temporary folder";
+            return;
+        }
+        std::string data = Path + "/data", boards = data + "/boards";
+        if (mkdir(data.c_str(), 0755) != 0 || mkdir(boards.c_str(), 0755) != 0)
+            ADD_FAILURE() << "mkdir " << boards;
+        if (!Enter()) ADD_FAILURE() << "chdir " << Path;
     }
     ~TempDataFolder() {
-        if (chdir(OldFolder.c_str()) != 0) ADD_FAILURE() << "chdir back";
-        std::string command = "rm -rf '" + Root + "'";
-        if (system(command.c_str()) != 0) ADD_FAILURE() << "rm " << Root;
+        std::string path = Path;
+        if (!Remove()) ADD_FAILURE() << "rm " << path;
     }
     // Both map files for a text maze (return map as BuildMaze makes it).
     template <typename Rows>
@@ -158,19 +160,7 @@ public:
         EXPECT_TRUE(WriteIndexedBmp(TileMapFile, MazeSize, MazeSize, tiles));
         EXPECT_TRUE(WriteIndexedBmp(ReturnMapFile, MazeSize, MazeSize, ways));
     }
-    std::string Root, OldFolder;
 };
-
-inline std::vector<Uint8>& SoundLog() {
-    static std::vector<Uint8> log;
-    return log;
-}
-inline void RecordSound(Uint8 sound) { SoundLog().push_back(sound); }
-inline int TimesPlayed(Uint8 sound) {
-    int count = 0;
-    for (Uint8 s : SoundLog()) count += s == sound;
-    return count;
-}
 
 // The records without a display, a seeded generator, sounds recorded,
 // and the real-looking maze with the actors at home.
@@ -179,16 +169,12 @@ protected:
     explicit PlayTest(int worldParts = 0) : World(worldParts) {}
     void SetUp() override {
         srand(12345);
-        SoundLog().clear();
-        SoundPlayedHook = RecordSound;
         TheGame->GameMode = 0;
         TheGame->ScreenToDisplay = ScreenId::PlayingGameScreen;
         TheTiles->ResetPlaySession();
         BuildMaze(*TheTiles, PlayMaze);
         TheTiles->ResetActors(0);
     }
-    void TearDown() override { SoundPlayedHook = nullptr; }
-
     // Puts a ghost at the centre of a tile.
     void PlaceGhost(int g, int x, int y, Uint8 direction, Uint8 status = GhostNormal) {
         Tiles& t = *TheTiles;
@@ -216,6 +202,7 @@ protected:
     }
 
     TestWorld World;
+    SoundRecorder Sounds;
 };
 
 // A play test run once for each row of a table of cases, every row on a

@@ -65,7 +65,7 @@ TEST_F(PlayMapsTest, ValueCodesOfBothFiles) {
     EXPECT_EQ(t.PelletMap[MazeIndex(26, 26)], 1);
     EXPECT_EQ(t.PelletsLeft, 3) << "power pellets count too";
     EXPECT_EQ(PelletsOnMap(t), 3);
-    EXPECT_EQ(TimesPlayed(Start), 1);
+    EXPECT_EQ(Sounds.Times(Start), 1);
 
     // Both maps printed row by row, each followed by its line.
     std::string wallRow5;

@@ -143,7 +143,7 @@ protected:
     FakeInput Input;
 };
 
-std::string Outcome(int frames, int deaths) {
+std::string Outcome(int frames, int deaths, const SoundRecorder& sounds) {
     const Tiles& t = *TheTiles;
     std::ostringstream out;
     out << "frames " << frames << "\n"
@@ -159,9 +159,9 @@ std::string Outcome(int frames, int deaths) {
         out << "ghost " << g << " " << int(t.GhostMapX[g]) << " " << int(t.GhostMapY[g]) << " "
             << int(t.GhostOffsetX[g]) << " " << int(t.GhostOffsetY[g]) << " "
             << int(t.GhostDirection[g]) << " " << int(t.GhostStatus[g]) << "\n";
-    out << "sounds pellet " << TimesPlayed(EatSmallPellet) << " death " << TimesPlayed(Death)
-        << " ghost " << TimesPlayed(EatGhost) << " scared " << TimesPlayed(GhostsScared) << " start "
-        << TimesPlayed(Start) << " extra-life " << TimesPlayed(OneUp) << "\n";
+    out << "sounds pellet " << sounds.Times(EatSmallPellet) << " death " << sounds.Times(Death)
+        << " ghost " << sounds.Times(EatGhost) << " scared " << sounds.Times(GhostsScared) << " start "
+        << sounds.Times(Start) << " extra-life " << sounds.Times(OneUp) << "\n";
     return out.str();
 }
 
@@ -182,7 +182,7 @@ TEST_F(PlayRecordedGame, EndsAsRecorded) {
     game.ScreenIsDrawn = 0;
     TheAudio->CurrentTrack = TitleMusic;
     srand(RecordSeed);
-    SoundLog().clear();
+    Sounds.Clear();
 
     std::string keys, unknownKeys;
     int frames = 0, deaths = 0;
@@ -219,7 +219,7 @@ TEST_F(PlayRecordedGame, EndsAsRecorded) {
     EXPECT_TRUE(clearedAMaze);
     EXPECT_EQ(game.ScreenToDisplay, ScreenId::StaffScreen);
 
-    std::string outcome = Outcome(frames, deaths);
+    std::string outcome = Outcome(frames, deaths, Sounds);
     if (recording) {
         std::ofstream file(RecordPath());
         file << "# A recorded game: seed " << RecordSeed << ", game mode " << int(RecordGameMode)

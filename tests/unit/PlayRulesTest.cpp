@@ -54,7 +54,7 @@ TEST_F(PlayRulesTest, ANormalGhostsTouchEndsTheFrameAtOnce) {
     EXPECT_FALSE(RunPlayRules());
     EXPECT_EQ(TheGame->ScreenToDisplay, ScreenId::GameOverScreen);
     EXPECT_EQ(TheVisuals->DeathCountdown, 400);
-    EXPECT_EQ(SoundLog(), std::vector<Uint8>{Death});
+    EXPECT_EQ(Sounds.Played, std::vector<Uint8>{Death});
     EXPECT_EQ(t.PelletMap[MazeIndex(1, 1)], 1) << "nothing eaten";
     EXPECT_EQ(t.PelletsLeft, 1);
     EXPECT_EQ(t.Level, 0) << "the maze is not cleared";
@@ -82,7 +82,7 @@ TEST_P(GhostOrderTest, GhostsAreTestedInNumberOrder) {
     EXPECT_EQ(TheTiles->Score, c.WantScore);
     EXPECT_EQ(TheTiles->GhostStatus[2], c.WantStatus2);
     EXPECT_EQ(TheTiles->GhostStatus[5], c.WantStatus5);
-    EXPECT_EQ(TimesPlayed(Death), 1);
+    EXPECT_EQ(Sounds.Times(Death), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,7 +106,7 @@ TEST_F(PlayRulesTest, GhostPointsUpToTheEighth) {
         EXPECT_EQ(t.GhostsEaten, g + 1);
     }
     EXPECT_EQ(t.Score, 22600u);
-    EXPECT_EQ(TimesPlayed(EatGhost), 8);
+    EXPECT_EQ(Sounds.Times(EatGhost), 8);
 }
 
 TEST_F(PlayRulesTest, AllEightInOneFrame) {
@@ -138,7 +138,7 @@ TEST_P(ExtraLifeTest, ExtraLifeAboveTenThousandOnly) {
     EXPECT_TRUE(RunPlayRules());
     EXPECT_EQ(TheTiles->Score, c.Score + 10);
     EXPECT_EQ(TheTiles->Lives, c.WantLives) << c.Score;
-    EXPECT_EQ(TimesPlayed(OneUp), c.WantLives == 3 ? 1 : 0) << c.Score;
+    EXPECT_EQ(Sounds.Times(OneUp), c.WantLives == 3 ? 1 : 0) << c.Score;
     EXPECT_EQ(TheTiles->ExtraLifeAwarded, c.Awarded || c.WantLives == 3 ? 1 : 0);
 }
 
@@ -157,7 +157,7 @@ TEST_F(PlayRulesTest, ExtraLifeOnlyOnceInAGame) {
     RunPlayRules();
     EXPECT_EQ(TheTiles->Score, 10015u);
     EXPECT_EQ(TheTiles->Lives, 3);
-    EXPECT_EQ(TimesPlayed(OneUp), 1);
+    EXPECT_EQ(Sounds.Times(OneUp), 1);
 }
 
 TEST_F(PlayRulesTest, ThePlayersStartTileIsEatenInTheFirstFrame) {
@@ -170,7 +170,7 @@ TEST_F(PlayRulesTest, ThePlayersStartTileIsEatenInTheFirstFrame) {
     EXPECT_EQ(t.PelletMap[MazeIndex(PlayerStartX, PlayerStartY)], 0);
     EXPECT_EQ(t.PelletsLeft, before - 1);
     EXPECT_EQ(t.Score, 10u);
-    EXPECT_EQ(SoundLog(), std::vector<Uint8>{EatSmallPellet});
+    EXPECT_EQ(Sounds.Played, std::vector<Uint8>{EatSmallPellet});
 }
 
 TEST_F(PlayRulesTest, ThePelletIsEatenAtTheBorderCrossing) {
@@ -205,7 +205,7 @@ TEST_F(PlayScaredTest, APowerPelletScaresNormalGhosts) {
     EatPowerPellet();
     EXPECT_EQ(t.ScaredTimer, 800);
     EXPECT_EQ(t.Score, 10u);
-    EXPECT_EQ(SoundLog(), std::vector<Uint8>{EatSmallPellet});
+    EXPECT_EQ(Sounds.Played, std::vector<Uint8>{EatSmallPellet});
     EXPECT_EQ(t.GhostsEaten, 0);
     for (int g = 0; g < GhostCount; g++) {
         EXPECT_EQ(t.GhostStatus[g], g == 6 ? GhostEyes : GhostScared) << g;
@@ -216,13 +216,13 @@ TEST_F(PlayScaredTest, APowerPelletScaresNormalGhosts) {
 TEST_F(PlayScaredTest, PulsesEveryFifteenFramesAndEndsAtTimerOne) {
     Tiles& t = *TheTiles;
     EatPowerPellet();
-    SoundLog().clear();
+    Sounds.Clear();
     std::vector<int> pulseTimers;
     int endFrame = 0;
     for (int frame = 1; frame <= 800; frame++) {
-        size_t sounds = SoundLog().size();
+        size_t sounds = Sounds.Played.size();
         ASSERT_TRUE(RunPlayRules());
-        if (SoundLog().size() > sounds) pulseTimers.push_back(t.ScaredTimer);
+        if (Sounds.Played.size() > sounds) pulseTimers.push_back(t.ScaredTimer);
         if (!endFrame && t.GhostStatus[0] == GhostNormal) endFrame = frame;
         if (frame == 798) {
             EXPECT_EQ(t.ScaredTimer, 2);
@@ -233,7 +233,7 @@ TEST_F(PlayScaredTest, PulsesEveryFifteenFramesAndEndsAtTimerOne) {
     EXPECT_EQ(pulseTimers.front(), 795) << "five frames after the pellet";
     EXPECT_EQ(pulseTimers.back(), 15);
     EXPECT_EQ(pulseTimers.size(), 53u);
-    EXPECT_EQ(TimesPlayed(GhostsScared), 53);
+    EXPECT_EQ(Sounds.Times(GhostsScared), 53);
     EXPECT_EQ(endFrame, 799) << "ends as the timer reaches 1";
     EXPECT_EQ(t.ScaredTimer, 0);
     for (int g = 0; g < GhostCount; g++) {
@@ -289,7 +289,7 @@ TEST_P(ClearedMazeTest, ClearingTheMazeStartsTheNextOne) {
     EXPECT_EQ(t.ScaredDuration, 790);
     EXPECT_EQ(t.PelletsLeft, 359);
     EXPECT_EQ(PelletsOnMap(t), 359);
-    EXPECT_EQ(TimesPlayed(Start), 1);
+    EXPECT_EQ(Sounds.Times(Start), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayRules, ClearedMazeTest,

@@ -149,7 +149,7 @@ TEST_F(PlayScreensTest, StartingAGame) {
     EXPECT_EQ(t.PlayerMapY, PlayerStartY);
     EXPECT_EQ(t.PelletsLeft, PelletsOnMap(t));
     EXPECT_GT(t.PelletsLeft, 0) << "the maze came from data/boards";
-    EXPECT_EQ(TimesPlayed(Start), 1);
+    EXPECT_EQ(Sounds.Times(Start), 1);
     EXPECT_EQ(t.PelletBlinkCounter, 1) << "the playfield was drawn once";
 }
 
@@ -160,7 +160,7 @@ TEST_F(PlayScreensTest, PauseStopsTheGameButNotTheDrawing) {
     PlayingGameScreen();  // this frame still runs, then pauses
     EXPECT_EQ(TheGame->GamePaused, 1);
     EXPECT_EQ(TheControl->InputDelay, 50);
-    EXPECT_EQ(TimesPlayed(LevelUp), 1);
+    EXPECT_EQ(Sounds.Times(LevelUp), 1);
     Sint8 offset = t.PlayerOffsetX;
     Sint8 ghostOffset = t.GhostOffsetX[0];
     Uint8 animation = t.GhostAnimationFrame;
@@ -177,7 +177,7 @@ TEST_F(PlayScreensTest, PauseStopsTheGameButNotTheDrawing) {
     TheControl->KeyCharacter = ' ';
     PlayingGameScreen();
     EXPECT_EQ(TheGame->GamePaused, 0);
-    EXPECT_EQ(TimesPlayed(LevelUp), 2);
+    EXPECT_EQ(Sounds.Times(LevelUp), 2);
 }
 
 struct InGameKeyCase {
@@ -199,7 +199,7 @@ TEST_P(InGameKeyTest, MusicAndDebugKeys) {
     PlayingGameScreen();
     EXPECT_EQ(TheAudio->CurrentTrack, c.WantTrack) << c.Key;
     EXPECT_EQ(TheTiles->DebugMode, c.WantDebug) << c.Key;
-    EXPECT_EQ(TimesPlayed(LevelUp), c.Answered ? 1 : 0) << c.Key;
+    EXPECT_EQ(Sounds.Times(LevelUp), c.Answered ? 1 : 0) << c.Key;
     EXPECT_EQ(TheControl->InputDelay, c.Answered ? 50 : 0) << c.Key;
 }
 
