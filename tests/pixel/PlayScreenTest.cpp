@@ -6,7 +6,6 @@
 // power pellets' blink.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -14,7 +13,9 @@
 #include "Audio.h"
 #include "Control.h"
 #include "Game.h"
+#include "ScreenDriver.h"
 #include "Screens.h"
+#include "TempFolder.h"
 #include "TestWorld.h"
 #include "Tiles.h"
 #include "Visuals.h"
@@ -42,13 +43,6 @@ SDL_Surface* Screenshot(const std::string& folder, const std::string& name) {
     SDL_Surface* shot = SDL_LoadBMP(path.c_str());
     EXPECT_NE(shot, nullptr) << path;
     return shot;
-}
-
-void ClearInput() {
-    Control& c = *TheControl;
-    c.KeyCharacter = 0;
-    c.InputDelay = 0;
-    for (int d = 0; d < InputDeviceCount; d++) c.Direction[d] = c.ActionOne[d] = c.ActionTwo[d] = 0;
 }
 
 // A normal ghost drawn whole on the screen, away from the player, with no
@@ -79,9 +73,9 @@ TEST(PlayScreen, AGameFromTheStartScreenToGameOver) {
         GTEST_SKIP() << "data/visuals or data/boards is missing: run from the build folder";
     TestWorld world(WithVideo | WithFonts | WithPictures | WithTiles);
     ASSERT_TRUE(world.Ok()) << world.Error;
-    char pattern[] = "/tmp/munchor-play-shots-XXXXXX";
-    std::string folder = mkdtemp(pattern);
-    RecordProperty("Screenshots", folder);
+    TempFolder shots("munchor-play-shots");
+    ASSERT_TRUE(shots.Ok());
+    const std::string folder = shots.Path;
 
     srand(4321);
     Tiles& t = *TheTiles;

@@ -2,6 +2,7 @@
 // start and its music choice, the in-game keys, and the death sequence
 // with its lives.
 #include "PlayFixture.h"
+#include "ScreenDriver.h"
 #include "Screens.h"
 
 namespace {
@@ -14,12 +15,6 @@ protected:
         PlayTest::SetUp();
         ParkGhosts();
         ClearInput();
-    }
-    void ClearInput() {
-        Control& c = *TheControl;
-        c.KeyCharacter = 0;
-        c.InputDelay = 0;
-        for (int d = 0; d < InputDeviceCount; d++) c.Direction[d] = c.ActionOne[d] = c.ActionTwo[d] = 0;
     }
 };
 
@@ -100,6 +95,7 @@ TEST_F(PlayScreensTest, ChoosingTheTrack) {
     };
     for (const Case& c : cases) {
         ClearInput();
+        TheControl->InputDelay = 0;  // the previous case's track change left a pause
         TheAudio->CurrentTrack = c.Track;
         TheGame->ScreenIsDrawn = 0;
         TheGame->ScreenToDisplay = ScreenId::NewGameScreen;
