@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "Main.h"
 #include "TestWorld.h"
 
 namespace {
@@ -87,14 +88,13 @@ void BM_LoadEverything(benchmark::State& state) {
         font = nullptr;
     }
     for (auto _ : state) {
-        visuals.Fonts[0] = TTF_OpenFont("data/fonts/Autism_Screen_Font.font", 38);
-        visuals.Fonts[1] = TTF_OpenFont("data/fonts/Game_Font.font", 33);
+        bool fonts = OpenFonts();
         int pictures = visuals.LoadImagesIntoMemory();
         int buttons = TheButtons->LoadButtonImages();
         TheAudio->LoadMusic();
         TheAudio->LoadSounds();
         state.PauseTiming();
-        if (pictures != 1 || buttons != 1 || !visuals.Fonts[0] || !visuals.Fonts[1]) {
+        if (pictures != 1 || buttons != 1 || !fonts) {
             state.SkipWithError("something did not load");
             break;
         }
@@ -106,6 +106,7 @@ void BM_LoadEverything(benchmark::State& state) {
             TTF_CloseFont(font);
             font = nullptr;
         }
+        TTF_Quit();  // each start-up stage opens the text library once more
         state.ResumeTiming();
     }
 }
