@@ -1,9 +1,11 @@
 // The death sequence: the caught player's pictures over the still maze,
 // then either play again with one spare life fewer or "GAME OVER" and on to
 // the staff roll.  The maze is drawn without its actors, the blink going on.
+#include "Colours.h"
 #include "Game.h"
 #include "PlayRules.h"
 #include "Screens.h"
+#include "Texts.h"
 #include "Tiles.h"
 #include "Visuals.h"
 
@@ -49,7 +51,7 @@ void GameOverScreen() {
     if (v.DeathCountdown <= DeathResumeCountdown) {
         if (t.ResumeAfterDeath()) return;
         DrawStillMaze();
-        v.DrawTextOntoScreenBuffer(1, "GAME OVER", 255, 255, 255, 0, GameOverTextY, JustifyCentre);
+        DrawGameText(GameOverText, White, 0, GameOverTextY, JustifyCentre);
         v.PresentFrame();
     }
 

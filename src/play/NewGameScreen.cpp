@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Audio.h"
+#include "Colours.h"
 #include "Control.h"
 #include "Game.h"
 #include "MenuPage.h"
@@ -15,12 +16,6 @@
 
 namespace {
 const Uint8 TrackChangeDelay = 20;
-const char* const Rule = "_______________________________";
-
-void DrawText(const char* text, Uint8 red, Uint8 green, Uint8 blue, int x, int y,
-              Uint8 justification) {
-    TheVisuals->DrawTextOntoScreenBuffer(1, text, red, green, blue, x, y, justification);
-}
 
 // The chosen track starts afresh whenever the page is drawn; the title
 // music gives way to the first in-game track.
@@ -35,24 +30,24 @@ void DrawPage() {
     v.DrawMenuBackground();
     DrawTitleHeader();
 
-    DrawText(CreditLines[0], 255, 255, 255, 0, 522, JustifyCentre);
-    DrawText(CreditLines[1], 255, 255, 0, 0, 560, JustifyCentre);
-    DrawText(CreditLines[2], 255, 255, 255, 0, 599, JustifyCentre);
+    DrawGameText(CreditLines[0], White, 0, 522, JustifyCentre);
+    DrawGameText(CreditLines[1], Yellow, 0, 560, JustifyCentre);
+    DrawGameText(CreditLines[2], White, 0, 599, JustifyCentre);
 
     v.CoverScreenWithFadeTiles(128);
 
-    DrawText(Rule, 255, 255, 255, 0, 210, JustifyCentre);
-    DrawText("SELECT IN GAME MUSIC:", 255, 255, 0, 0, 270, JustifyCentre);
-    DrawText("Press [LEFT] and [RIGHT] to change", 230, 230, 230, 0, 330, JustifyCentre);
+    DrawGameText(ShortRule, White, 0, 210, JustifyCentre);
+    DrawGameText(SelectMusicText, Yellow, 0, 270, JustifyCentre);
+    DrawGameText(ChangeTrackText, LightGrey, 0, 330, JustifyCentre);
 
-    DrawText("<=", 255, 255, 0, 0, 390, JustifyLeft);
-    DrawText("=>", 255, 255, 0, 0, 390, JustifyRight);
+    DrawGameText(LeftMark, Yellow, 0, 390, JustifyLeft);
+    DrawGameText(RightMark, Yellow, 0, 390, JustifyRight);
     Uint8 track = TheAudio->CurrentTrack;
-    DrawText(track >= InGameMusic1 && track <= InGameMusic4 ? TrackNames[track] : "", 255, 255,
-             255, 0, 390, JustifyCentre);
+    DrawGameText(track >= InGameMusic1 && track <= InGameMusic4 ? TrackNames[track] : "", White,
+                 0, 390, JustifyCentre);
 
-    DrawText("Press [Z] or [X] to START!", 230, 230, 230, 0, 450, JustifyCentre);
-    DrawText(Rule, 255, 255, 255, 0, 480, JustifyCentre);
+    DrawGameText(StartGameText, LightGrey, 0, 450, JustifyCentre);
+    DrawGameText(ShortRule, White, 0, 480, JustifyCentre);
 
     v.PresentFrame();
     game.ScreenIsDrawn = 1;

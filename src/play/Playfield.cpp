@@ -4,25 +4,21 @@
 // the plan and changes neither; the plan is made in PlayfieldPlan.cpp.
 #include <cstdio>
 
+#include "Colours.h"
 #include "Game.h"
+#include "Texts.h"
 #include "Tiles.h"
 #include "Visuals.h"
 
 namespace {
 const int MiniMapX = 500, MiniMapY = 500, MiniMapCell = 4;
 
-struct TextColour {
-    Uint8 Red, Green, Blue;
-};
-const TextColour White = {255, 255, 255};
-const TextColour ScoreColour = {255, 255, 0};
-const TextColour GhostColours[GhostCount] = {
-    {255, 0, 0}, {255, 153, 0}, {0, 255, 255}, {255, 255, 0},
-    {0, 255, 0}, {0, 0, 255},   {255, 0, 204}, {100, 100, 100},
+// The debug overlay's figures, one colour per ghost in the order of their
+// pictures.
+const Colour GhostColours[GhostCount] = {
+    Red, Orange, Aqua, Yellow, Green, Blue, Purple, DarkGrey,
 };
 
-const char* const NextDirectionTexts[5] = {"Next=ZERO", "Next=UP", "Next=DOWN", "Next=LEFT",
-                                           "Next=RIGHT"};
 // The debug overlay names each wall next to the player.
 struct WallNote {
     Uint8 Way;
@@ -30,20 +26,15 @@ struct WallNote {
     int Y;
 };
 const WallNote WallNotes[4] = {
-    {MoveUp, "Coll.UP", 240},
-    {MoveDown, "Coll.DOWN", 270},
-    {MoveLeft, "Coll.LEFT", 300},
-    {MoveRight, "Coll.RIGHT", 330},
+    {MoveUp, WallTexts[0], 240},
+    {MoveDown, WallTexts[1], 270},
+    {MoveLeft, WallTexts[2], 300},
+    {MoveRight, WallTexts[3], 330},
 };
 
-void DrawText(const char* text, TextColour colour, int x, int y, Uint8 justification = JustifyLeft) {
-    TheVisuals->DrawTextOntoScreenBuffer(1, text, colour.Red, colour.Green, colour.Blue, x, y,
-                                         justification);
-}
-
-void DrawNumber(int number, TextColour colour, int x, int y) {
+void DrawNumber(int number, const Colour& colour, int x, int y) {
     snprintf(TheVisuals->TextBuffer, sizeof TheVisuals->TextBuffer, "%d", number);
-    DrawText(TheVisuals->TextBuffer, colour, x, y);
+    DrawGameText(TheVisuals->TextBuffer, colour, x, y);
 }
 
 void Blit(SDL_Surface* image, Sint16 x, Sint16 y) {
@@ -64,7 +55,7 @@ void Tiles::DrawTileSprite(Uint8 slot, Sint16 x, Sint16 y) const {
 void Tiles::DrawPlayfield(const PlayfieldPlan& plan) const {
     bool bigPellets = plan.BigPowerPellets;
 
-    TheVisuals->ClearScreenBufferWithColor(0, 0, 0);
+    TheVisuals->ClearScreenBufferWithColor(Black.Red, Black.Green, Black.Blue);
 
     // The maze window: the player's sprite stands still, the maze moves.
     for (int r = PlayerMapY - ViewBefore; r <= PlayerMapY + ViewAfter; r++) {
@@ -104,18 +95,18 @@ void Tiles::DrawPlayfield(const PlayfieldPlan& plan) const {
         }
     }
 
-    DrawNumber(int(Score), ScoreColour, 5, 5);
+    DrawNumber(int(Score), Yellow, 5, 5);
     DrawTileSprite(PlayerLivesSprite, 2, 40);
-    DrawText("x", ScoreColour, 15, 100);
-    DrawNumber(Lives, ScoreColour, 35, 100);
+    DrawGameText(LivesMark, Yellow, 15, 100);
+    DrawNumber(Lives, Yellow, 35, 100);
 
     if (DebugMode == 1) {
-        DrawText(NextDirectionTexts[PlayerNextDirection <= MoveRight ? PlayerNextDirection : 0],
-                 White, 0, 210);
+        DrawGameText(NextDirectionTexts[PlayerNextDirection <= MoveRight ? PlayerNextDirection : 0],
+                     White, 0, 210);
         for (const WallNote& note : WallNotes) {
             int x = PlayerMapX + StepX[note.Way], y = PlayerMapY + StepY[note.Way];
             if (x >= 0 && y >= 0 && x < MazeSize && y < MazeSize && WallMap[MazeIndex(x, y)] == 1)
-                DrawText(note.Text, White, 0, note.Y);
+                DrawGameText(note.Text, White, 0, note.Y);
         }
         DrawNumber(PlayerMapX, White, 0, 360);
         DrawNumber(PlayerMapY, White, 50, 360);

@@ -1,4 +1,4 @@
-// Texts: the words of the front-end screens and where the fixed ones stand.
+// Texts: the words of the front-end and play screens and where the fixed ones stand.
 #include "Texts.h"
 
 #include "Colours.h"
@@ -91,6 +91,11 @@ const PlacedText NameInputTexts[NameInputTextCount] = {
 };
 
 const char* const GamePausedText = "GAME PAUSED";
+const char* const GameOverText = "GAME OVER";
+const char* const LivesMark = "x";
+const char* const NextDirectionTexts[5] = {"Next=ZERO", "Next=UP", "Next=DOWN", "Next=LEFT",
+                                           "Next=RIGHT"};
+const char* const WallTexts[4] = {"Coll.UP", "Coll.DOWN", "Coll.LEFT", "Coll.RIGHT"};
 
 const TextLine HowToPlayLines[HowToPlayLineCount] = {
     HeadLine("Object of the game:"),
@@ -254,3 +259,6 @@ const char* const CreditLines[3] = {
 const char* const TrackNames[5] = {
     "", "Music Track #1", "Music Track #2", "Music Track #3", "Music Track #4",
 };
+const char* const SelectMusicText = "SELECT IN GAME MUSIC:";
+const char* const ChangeTrackText = "Press [LEFT] and [RIGHT] to change";
+const char* const StartGameText = "Press [Z] or [X] to START!";

@@ -1,7 +1,8 @@
-// Texts: every word the front-end screens show, as tables — the thank-you
-// page, the splashes' web addresses, the title footer, the labels of the
-// options and high-score screens, and the lines of the how-to-play page,
-// the history page and the staff roll.
+// Texts: every word the front-end and play screens show, as tables — the
+// thank-you page, the splashes' web addresses, the title footer, the labels
+// of the options and high-score screens, the lines of the how-to-play page,
+// the history page and the staff roll, the game-start page and the words
+// over the playfield.
 #pragma once
 #include "SDL.h"
 
@@ -64,8 +65,15 @@ extern const char* const HighScoreTableTitles[2];
 const int NameInputTextCount = 7;  // the rule and button at the foot come after the name
 extern const PlacedText NameInputTexts[NameInputTextCount];
 
-// The play screen's word over the still playfield.
+// The play screens: the word over the paused playfield, the one when the
+// last life is gone, the mark before the lives left, and the debug
+// overlay's wish (by direction, none first) and walls (up, down, left,
+// right).
 extern const char* const GamePausedText;
+extern const char* const GameOverText;
+extern const char* const LivesMark;
+extern const char* const NextDirectionTexts[5];
+extern const char* const WallTexts[4];
 
 // Information pages and the staff roll.
 const int HowToPlayLineCount = 38;
@@ -76,6 +84,9 @@ const int StaffRollLineCount = 32;
 extern const TextLine StaffRollLines[StaffRollLineCount];
 
 // The game-start page: the studio's lines at its foot (white, yellow,
-// white) and the in-game tracks by number.
+// white), the in-game tracks by number, and the words about the choice.
 extern const char* const CreditLines[3];
 extern const char* const TrackNames[5];
+extern const char* const SelectMusicText;
+extern const char* const ChangeTrackText;
+extern const char* const StartGameText;
