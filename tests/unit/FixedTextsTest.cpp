@@ -32,18 +32,16 @@ const std::vector<Placed> ScreenTexts = {
     {1, LeftMark, 150, JustifyRight},
     {1, LeftMark, 1, JustifyLeft},
     {1, RightMark, 1, JustifyRight},
-    {1, "<=", 0, JustifyLeft},
-    {1, "=>", 0, JustifyRight},
+    {1, LeftMark, 0, JustifyLeft},
+    {1, RightMark, 0, JustifyRight},
     {1, ShortRule, 0, JustifyCentre},
     {1, LongRule, 0, JustifyCentre},
-    {1, "SELECT IN GAME MUSIC:", 0, JustifyCentre},
-    {1, "Press [LEFT] and [RIGHT] to change", 0, JustifyCentre},
-    {1, "Music Track #1", 0, JustifyCentre},
-    {1, "Press [Z] or [X] to START!", 0, JustifyCentre},
+    {1, SelectMusicText, 0, JustifyCentre},
+    {1, ChangeTrackText, 0, JustifyCentre},
+    {1, StartGameText, 0, JustifyCentre},
     {1, GamePausedText, 0, JustifyCentre},
-    {1, "GAME OVER", 0, JustifyCentre},
-    {1, "Next=RIGHT", 0, JustifyLeft},
-    {1, "Coll.RIGHT", 0, JustifyLeft},
+    {1, GameOverText, 0, JustifyCentre},
+    {1, LivesMark, 15, JustifyLeft},
     {1, "4294967295", 5, JustifyLeft},   // the largest score at the top left
     {1, "4294967295", 5, JustifyRight},  // a frame-rate figure, bottom right
     {1, OptionsTitle, 0, JustifyCentre},
@@ -100,6 +98,9 @@ TEST_F(FixedTexts, EveryTextFitsOnTheScreenAtItsPlace) {
     CheckLines(HistoryLines, HistoryLineCount, 10, "history");
     CheckLines(StaffRollLines, StaffRollLineCount, 0, "staff roll");
     for (const char* line : CreditLines) Check(1, line, 0, JustifyCentre, "new game credits");
+    for (const char* name : TrackNames) Check(1, name, 0, JustifyCentre, "music tracks");
+    for (const char* wish : NextDirectionTexts) Check(1, wish, 0, JustifyLeft, "debug overlay");
+    for (const char* wall : WallTexts) Check(1, wall, 0, JustifyLeft, "debug overlay");
     EXPECT_TRUE(Failures.empty()) << ::testing::PrintToString(Failures);
 }
 
