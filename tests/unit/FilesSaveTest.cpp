@@ -346,7 +346,17 @@ TEST_F(FilesOnDisk, OneFileFailingDoesNotStopTheOther) {
               std::string(DefaultRows) + DefaultRows);
 }
 
-TEST_F(FilesOnDisk, SharedFolderNeverFollowsALinkAtTheHighScorePath) {
+// A link in the shared folder at the high-score path, symbolic or hard, to
+// another file of somebody's: the game neither publishes that file's rows
+// nor writes into it, and its save leaves a table of its own there.
+struct LinkCase {
+    const char* Name;
+    int (*Make)(const char* target, const char* path);
+};
+
+class SharedFolderLink : public FilesOnDisk, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(SharedFolderLink, IsNeitherReadNorWrittenThrough) {
     MakeSharedFolder();
     TestWorld world;
     FindFolders();
@@ -354,19 +364,30 @@ TEST_F(FilesOnDisk, SharedFolderNeverFollowsALinkAtTheHighScorePath) {
     std::string privateFile = Root + "/someone-elses-secret";
     WriteFile(privateFile, "Mallory\n1\n999999\n");
     std::string scores = SharedPath + "Munchor5.0.02.HishScores";
-    ASSERT_EQ(symlink(privateFile.c_str(), scores.c_str()), 0);
+    if (GetParam().Make(privateFile.c_str(), scores.c_str()) != 0)
+        GTEST_SKIP() << "this system allows no " << GetParam().Name << " here: " << strerror(errno);
 
     LoadSettingsAndHighScores();
-    EXPECT_STREQ(TheGame->HighScoreNames[0][0], "Zub+Ora") << "the link was not read";
+    EXPECT_STREQ(TheGame->HighScoreNames[0][0], "Zub+Ora") << "the linked file was not read";
 
     SaveSettingsAndHighScores();
-    EXPECT_EQ(ReadFile(privateFile), "Mallory\n1\n999999\n") << "the link was not written through";
+    EXPECT_EQ(ReadFile(privateFile), "Mallory\n1\n999999\n") << "the linked file was not written";
     struct stat info;
     ASSERT_EQ(lstat(scores.c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0664u);
+    EXPECT_EQ(info.st_nlink, 1u);
     EXPECT_EQ(ReadFile(scores), std::string(DefaultRows) + DefaultRows);
+    ASSERT_EQ(stat(privateFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SharedFolderLink,
+                         ::testing::Values(LinkCase{"symbolic_link", symlink},
+                                           LinkCase{"hard_link", link}),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 TEST_F(FilesOnDisk, OnlyRegularFilesAreRead) {
     FindFolders();
@@ -499,31 +520,6 @@ TEST_F(FilesOnDisk, FilesThePlayerMayNotWriteAreKeptByteForByte) {
         ASSERT_EQ(unlink(path.c_str()), 0);
         ASSERT_EQ(unlink(other.c_str()), 0);
     }
-}
-
-TEST_F(FilesOnDisk, SharedFolderRefusesAHardLinkedHighScoreFile) {
-    MakeSharedFolder();
-    TestWorld world;
-    FindFolders();
-    ASSERT_STREQ(TheUserFolders->SharedDocumentsFolder, SharedPath.c_str());
-    std::string privateFile = Root + "/someone-elses-secret";
-    WriteFile(privateFile, "Mallory\n1\n999999\n");
-    std::string scores = SharedPath + "Munchor5.0.02.HishScores";
-    if (link(privateFile.c_str(), scores.c_str()) != 0)
-        GTEST_SKIP() << "this system allows no hard link here: " << strerror(errno);
-
-    LoadSettingsAndHighScores();
-    EXPECT_STREQ(TheGame->HighScoreNames[0][0], "Zub+Ora") << "the linked file was not read";
-
-    SaveSettingsAndHighScores();
-    EXPECT_EQ(ReadFile(privateFile), "Mallory\n1\n999999\n") << "the linked file was not written";
-    struct stat info;
-    ASSERT_EQ(lstat(scores.c_str(), &info), 0);
-    EXPECT_TRUE(S_ISREG(info.st_mode));
-    EXPECT_EQ(info.st_nlink, 1u);
-    EXPECT_EQ(ReadFile(scores), std::string(DefaultRows) + DefaultRows);
-    ASSERT_EQ(stat(privateFile.c_str(), &info), 0);
-    EXPECT_EQ(info.st_nlink, 1u);
 }
 
 // Saves with a file size limit of 4 bytes, SIGXFSZ at its default of ending
