@@ -437,6 +437,16 @@ TEST_F(WindowFileOnDisk, BrokenOrMissingFileLeavesThePlainWindow) {
 
 // ---- F11 and the pointer in the input poll ---------------------------------
 
+// A press of the left button at a point of the window.
+SDL_Event LeftClickAt(Uint16 x, Uint16 y) {
+    SDL_Event click = {};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = x;
+    click.button.y = y;
+    return click;
+}
+
 class WindowInput : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -498,12 +508,7 @@ TEST_F(WindowInput, PointerIsReadInFrameCoordinates) {
     EXPECT_EQ(321, C.MouseX);
     EXPECT_EQ(322, C.MouseY);
 
-    SDL_Event click = {};
-    click.type = SDL_MOUSEBUTTONDOWN;
-    click.button.button = SDL_BUTTON_LEFT;
-    click.button.x = 1999;
-    click.button.y = 0;
-    Dev.Queue.push_back(click);
+    Dev.Queue.push_back(LeftClickAt(1999, 0));
     Dev.MouseButtons = SDL_BUTTON_LMASK;
     GetAllUserInput();
     EXPECT_EQ(1, C.ActionOne[MouseDevice]);
@@ -516,12 +521,7 @@ TEST_F(WindowInput, PointerIsReadInFrameCoordinates) {
 
 TEST_F(WindowInput, ClickOnTheBordersDoesNothing) {
     UseEnlargedWindow(1920, 1080);
-    SDL_Event click = {};
-    click.type = SDL_MOUSEBUTTONDOWN;
-    click.button.button = SDL_BUTTON_LEFT;
-    click.button.x = 200;
-    click.button.y = 500;
-    Dev.Queue.push_back(click);
+    Dev.Queue.push_back(LeftClickAt(200, 500));
     Dev.MouseX = 200;
     Dev.MouseY = 500;
     Dev.MouseButtons = SDL_BUTTON_LMASK;
