@@ -37,21 +37,22 @@ const int FrameRateY = 605;
 struct DispatchRow {
     Uint8 Screen;
     ScreenHandler Handler;
+    const char* Name;  // as the test report names it
 };
 const DispatchRow DispatchTable[] = {
-    {ScreenId::ThankYouScreen, ThankYouScreen},
-    {ScreenId::SDLSplashScreen, SDLSplashScreen},
-    {ScreenId::MakerSplashScreen, MakerSplashScreen},
-    {ScreenId::TitleScreen, TitleScreen},
-    {ScreenId::NewGameScreen, NewGameScreen},
-    {ScreenId::PlayingGameScreen, PlayingGameScreen},
-    {ScreenId::OptionsScreen, OptionsScreen},
-    {ScreenId::HighScoresScreen, HighScoresScreen},
-    {ScreenId::NameInputScreen, NameInputScreen},
-    {ScreenId::StaffScreen, StaffScreen},
-    {ScreenId::HowToPlayScreen, HowToPlayScreen},
-    {ScreenId::HistoryScreen, HistoryScreen},
-    {ScreenId::GameOverScreen, GameOverScreen},
+    {ScreenId::ThankYouScreen, ThankYouScreen, "ThankYouScreen"},
+    {ScreenId::SDLSplashScreen, SDLSplashScreen, "SDLSplashScreen"},
+    {ScreenId::MakerSplashScreen, MakerSplashScreen, "MakerSplashScreen"},
+    {ScreenId::TitleScreen, TitleScreen, "TitleScreen"},
+    {ScreenId::NewGameScreen, NewGameScreen, "NewGameScreen"},
+    {ScreenId::PlayingGameScreen, PlayingGameScreen, "PlayingGameScreen"},
+    {ScreenId::OptionsScreen, OptionsScreen, "OptionsScreen"},
+    {ScreenId::HighScoresScreen, HighScoresScreen, "HighScoresScreen"},
+    {ScreenId::NameInputScreen, NameInputScreen, "NameInputScreen"},
+    {ScreenId::StaffScreen, StaffScreen, "StaffScreen"},
+    {ScreenId::HowToPlayScreen, HowToPlayScreen, "HowToPlayScreen"},
+    {ScreenId::HistoryScreen, HistoryScreen, "HistoryScreen"},
+    {ScreenId::GameOverScreen, GameOverScreen, "GameOverScreen"},
 };
 
 // A data file opens only when it is a regular file; anything else (a pipe
@@ -69,6 +70,15 @@ TTF_Font* OpenFont(const char* file, int size) {
     return font;
 }
 
+// Frames the loop has run, for the test report.
+Uint32 FramesRun = 0;
+
+void ReportFrame(const char* what) {
+    char line[64];
+    snprintf(line, sizeof line, "%u %s", unsigned(FramesRun), what);
+    WriteTestReport(line);
+}
+
 // Progress lines reach the terminal at once, one per start-up stage.
 void Progress(const char* line) { printf("%s\n", line); }
 }  // namespace
@@ -81,7 +91,14 @@ ScreenHandler HandlerForScreen(Uint8 screen) {
     return nullptr;
 }
 
+const char* NameForScreen(Uint8 screen) {
+    for (const DispatchRow& row : DispatchTable)
+        if (row.Screen == screen) return row.Name;
+    return "NoScreen";
+}
+
 bool StartSdl() {
+    OpenTestReport();
     // Some SDL builds (the SDL2-based compatibility layer among them) refuse
     // to start at all when the sound driver cannot start; the game then
     // starts without sound and the mixer reports it, as on a machine
@@ -240,11 +257,14 @@ void RunFrame() {
         DrawGameText(TheVisuals->TextBuffer, White, FrameRateMargin, FrameRateY, JustifyRight);
     }
     TheVisuals->PresentFrame();
+    FramesRun++;
+    ReportFrame(NameForScreen(game.ScreenToDisplay));
 }
 
 int ShutDown() {
     SaveSettingsAndHighScores();
     SaveWindowChoice();
+    ReportFrame("exit");
     TheTiles->UnloadTileImages();
     if (SDL_JoystickOpened(0)) SDL_JoystickClose(TheControl->JoystickOne);
     if (SDL_JoystickOpened(1)) SDL_JoystickClose(TheControl->JoystickTwo);

@@ -43,3 +43,5 @@ extern const FrameClock* ClockFrom;
 // The screen handler for a ScreenId, or null for ids without a screen.
 typedef void (*ScreenHandler)();
 ScreenHandler HandlerForScreen(Uint8 screen);
+// The screen's name as in ScreenId ("TitleScreen"), or "NoScreen".
+const char* NameForScreen(Uint8 screen);

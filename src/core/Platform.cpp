@@ -7,6 +7,7 @@
 #include "Platform.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
 
 #ifndef MUNCHOR_SHARED_FOLDER
 #define MUNCHOR_SHARED_FOLDER "/var/games/munchor-vesper/"
@@ -315,4 +318,25 @@ bool EnterInstalledDataFolder() {
     std::string data = folder + DataFolderName;
     if (stat(data.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return true;
     return chdir(folder.c_str()) == 0;
+}
+
+namespace {
+int TestReportDescriptor = -1;
+}
+
+void OpenTestReport() {
+    const char* path = getenv("MUNCHOR_REPORT");
+    if (!path || !*path || TestReportDescriptor >= 0) return;
+    TestReportDescriptor = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (TestReportDescriptor < 0)
+        fprintf(stderr, "Could not open the test report %s: %s\n", path, strerror(errno));
+}
+
+void WriteTestReport(const char* line) {
+    if (TestReportDescriptor < 0) return;
+    // One write a line, so that a reader never sees half of one.  A lost
+    // line only makes the waiting test fail, so its failure is not handled.
+    std::string text = std::string(line) + "\n";
+    ssize_t written = write(TestReportDescriptor, text.data(), text.size());
+    (void)written;
 }

@@ -83,3 +83,11 @@ bool IsRegularDataFile(const char* path);
 // from any folder; otherwise (a build tree, the tests) the working folder
 // stays as it is.  Returns false only when changing folder failed.
 bool EnterInstalledDataFolder();
+
+// The report that automated tests read instead of watching the clock.  When
+// the environment names a file in MUNCHOR_REPORT, the game appends one line
+// to it after every frame of the loop: "<frame> <screen>", the frame's number
+// counted from 1 and the name of the screen the next frame shows, and
+// "<frame> exit" once the files are saved at the end.  Players never set it.
+void OpenTestReport();
+void WriteTestReport(const char* line);
