@@ -383,7 +383,10 @@ const RefusedTableCase RefusedTableCases[] = {
      ": Permission denied"},
 };
 
-// An entry's kind, contents, modes and names as lstat and a read show them.
+void PrintTo(const RefusedTableCase& c, std::ostream* out) { *out << c.Name; }
+
+// An entry's number, kind and mode, names, size and link target as lstat
+// shows them.
 std::string EntryShown(const std::string& path) {
     struct stat info;
     if (lstat(path.c_str(), &info) != 0) return "missing";
