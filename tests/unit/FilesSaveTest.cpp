@@ -453,6 +453,44 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RefusedSharedTable, ::testing::ValuesIn(RefusedT
                              return std::string(info.param.Name);
                          });
 
+// The table read well at start-up and then, while the game ran, got a
+// second name (a hard-link backup of the whole disk) or a pipe in its
+// place: the exit leaves it so and keeps the run's row in the player's own
+// table.
+TEST_F(FilesOnDisk, ATableChangedWhileTheGameRunsIsLeftAsItIs) {
+    const std::string table = std::string("Old\n4\n4200\n") + "\n\n\n\n\n\n\n\n\n\n\n\n" + DefaultRows;
+    std::string scores = SharedPath + "Munchor5.0.02.HishScores";
+    std::string backup = Root + "/backup-of-the-table";
+    std::string own = Home + "/.local/share/munchor-vesper/Munchor5.0.02.HishScores";
+    for (bool pipeInItsPlace : {false, true}) {
+        SCOPED_TRACE(pipeInItsPlace ? "a pipe in its place" : "a hard-link backup");
+        MakeSharedFolder();
+        WriteFile(scores, table);
+        TestWorld world;
+        FindFolders();
+        LoadSettingsAndHighScores();
+        ASSERT_STREQ(TheGame->HighScoreNames[0][0], "Old");
+        TheGame->GameMode = 0;
+        AddRow("Ann", 4500);
+        if (pipeInItsPlace) {
+            ASSERT_EQ(unlink(scores.c_str()), 0);
+            ASSERT_EQ(mkfifo(scores.c_str(), 0664), 0);
+        } else {
+            ASSERT_EQ(link(scores.c_str(), backup.c_str()), 0);
+        }
+        std::string entryBefore = EntryShown(scores);
+        std::string errors = CapturedError(SaveSettingsAndHighScores);
+        EXPECT_EQ(EntryShown(scores), entryBefore);
+        if (!pipeInItsPlace) EXPECT_EQ(ReadFile(scores), table);
+        EXPECT_EQ(ReadFile(own), std::string("Zub+Ora\n10\n5000\nAnn\n3\n4500\nquorquorle\n9\n4000\n"
+                                             "S.D.L.\n8\n3000\nYib\n7\n2000\n") + DefaultRows);
+        EXPECT_EQ(errors.rfind("Could not save the high scores: " + scores + ": ", 0), 0u) << errors;
+        EXPECT_NE(errors.find("; this run's rows are kept in " + own + "\n"), std::string::npos) << errors;
+        std::string clear = "rm -rf '" + Root + "/games' '" + Home + "/.local' '" + backup + "'";
+        ASSERT_EQ(system(clear.c_str()), 0);
+    }
+}
+
 // Rows already kept in the player's own table stay there: the next refused
 // save ranks its row among them.
 TEST_F(FilesOnDisk, RowsKeptInThePlayersOwnTableAddUp) {
