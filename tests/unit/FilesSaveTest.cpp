@@ -3,7 +3,10 @@
 // run, saving that never loses the old file, and the shared folder's
 // refusal to follow a symbolic or a hard link.  Several copies of the game
 // sharing one high-score file, files the player may not write, a file size
-// limit, stale temporary files and a sticky shared folder.  Every test works
+// limit, stale temporary files and a sticky shared folder.  Shared tables
+// the game refuses and locks held elsewhere, which leave the table as it is
+// and keep a run's rows in the player's own table; a run that added nothing
+// leaves the table untouched; every failed save says so on one line.  Every test works
 // in its own temporary folder with HOME and the XDG variables pointing into
 // it.
 #include <algorithm>
