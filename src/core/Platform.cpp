@@ -16,6 +16,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -41,9 +42,20 @@ const mode_t PrivateFileMode = 0644;
 // The saved files are a few hundred bytes; nothing beyond this is ever read.
 const size_t MostBytesRead = 64 * 1024;
 const char* const SaveFilePrefix = ".munchor-save-";
+// A temporary file untouched this long belongs to a save that was cut off;
+// a live save finishes in well under a second.
+const time_t AbandonedSaveFileSeconds = 60 * 60;
+// The lock file of a folder; no saved file or temporary file is named so.
+const char* const LockFileName = ".munchor-lock";
+const mode_t SharedLockFileMode = 0660;   // the games group only
+const mode_t PrivateLockFileMode = 0600;
+const mode_t AnybodysLockFileMode = 0666;  // in a folder anybody may write
 // Another copy of the game holds a folder's lock only while it saves, a few
-// milliseconds; past this wait the lock counts as lost and the save goes on.
-const int LockTries = 200;
+// milliseconds, or a few seconds on a slow disk.
+const int UsualLockWaitMilliseconds = 10000;
+// Reading a table takes no risk without the lock (a save replaces it whole),
+// so the start of the game waits less for it.
+const int ReadLockWaitMilliseconds = 2000;
 const useconds_t LockTryMicroseconds = 10000;
 
 // An XDG variable counts only when it holds an absolute path.
@@ -130,10 +142,16 @@ std::string Reason(const std::string& path, int error) {
 
 // An existing regular file is replaced only when the player could have
 // opened it for writing; a new file, or a link or other entry that the
-// rename replaces rather than writes through, may always be written.
-bool MayReplace(const std::string& path) {
+// rename replaces rather than writes through, may always be written.  A
+// path that cannot be looked at for another reason than the player's
+// rights (too long, say) gives the reason.
+bool MayReplace(const std::string& path, std::string& why) {
     struct stat info;
-    if (lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+    if (lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return true;
+        if (errno != EACCES) why = Reason(path, errno);
+        return false;
+    }
     if (!S_ISREG(info.st_mode)) return true;
     return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
@@ -173,6 +191,10 @@ bool FindSettingsFolder(std::string& folder) {
     return FindUserFolder("XDG_CONFIG_HOME", ".config", folder);
 }
 
+bool FindPlayersHighScoreFolder(std::string& folder) {
+    return FindUserFolder("XDG_DATA_HOME", ".local/share", folder);
+}
+
 bool FindHighScoreFolder(std::string& folder) {
     struct stat info;
     // The effective identity counts: a program installed set-group-id games
@@ -182,23 +204,38 @@ bool FindHighScoreFolder(std::string& folder) {
         folder = SharedGamesFolder;
         return true;
     }
-    return FindUserFolder("XDG_DATA_HOME", ".local/share", folder);
+    return FindPlayersHighScoreFolder(folder);
 }
 
 bool FolderIsShared(const std::string& folder) {
     return SharedGamesFolder && folder == SharedGamesFolder;
 }
 
-bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text) {
+bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text,
+                   std::string* failure) {
+    std::string ignored;
+    std::string& why = failure ? *failure : ignored;
+    why.clear();
     // Non-blocking open, so that a pipe planted in the file's place cannot
     // hang the game; only a regular file is read.  A second name for the
     // file (a hard link) would let a player publish another file of theirs.
     int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (refuseLinks ? O_NOFOLLOW : 0);
     int fd = open(path.c_str(), flags);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (refuseLinks && errno == ELOOP)
+            why = path + ": a symbolic link";
+        else if (errno != ENOENT)
+            why = Reason(path, errno);
+        return false;
+    }
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        (refuseLinks && info.st_nlink != 1)) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = path + ": not a plain file";
+        close(fd);
+        return false;
+    }
+    if (refuseLinks && info.st_nlink != 1) {
+        why = path + ": a file with " + std::to_string(info.st_nlink) + " names (hard links)";
         close(fd);
         return false;
     }
@@ -208,6 +245,7 @@ bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text)
         ssize_t got = read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
+            why = Reason(path, errno);
             close(fd);
             return false;
         }
@@ -224,7 +262,7 @@ bool WriteWholeFile(const std::string& path, const std::string& text, bool share
     std::string ignored;
     std::string& why = failure ? *failure : ignored;
     why.clear();
-    if (!MayReplace(path)) return false;
+    if (!MayReplace(path, why)) return false;
     FileSizeSignalIgnored noSignal;
     std::string folder = FolderOf(path);
     std::string temporary = folder + SaveFilePrefix + "XXXXXX";
@@ -262,37 +300,124 @@ bool WriteWholeFile(const std::string& path, const std::string& text, bool share
     return true;
 }
 
-FolderLock::FolderLock(const std::string& folder, bool exclusive) : Descriptor(-1) {
-    std::string path = folder;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    if (path.empty()) return;
-    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    for (int attempt = 0; attempt < LockTries; attempt++) {
-        if (flock(fd, operation) == 0) {
+namespace {
+long MillisecondsNow() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return long(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The same file as the one the path names now (not one removed meanwhile).
+bool IsFileAt(int fd, const std::string& path) {
+    struct stat opened, named;
+    return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+mode_t LockFileModeFor(const std::string& folder) {
+    struct stat info;
+    if (stat(folder.c_str(), &info) == 0 && (info.st_mode & S_IWOTH)) return AnybodysLockFileMode;
+    return FolderIsShared(folder) ? SharedLockFileMode : PrivateLockFileMode;
+}
+
+// Opens the folder's lock file, making it when missing: never through a
+// link, and only a regular file with one name counts.  -1 when it cannot be
+// had; why then says so, or stays empty when the player may not write in
+// the folder.
+int OpenLockFile(const std::string& folder, const std::string& path, std::string& why) {
+    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = -1;
+    for (int attempt = 0; attempt < 3 && fd < 0; attempt++) {
+        fd = open(path.c_str(), flags);
+        if (fd >= 0 || errno != ENOENT) break;
+        mode_t mode = LockFileModeFor(folder);
+        fd = open(path.c_str(), flags | O_CREAT | O_EXCL, mode);
+        if (fd >= 0) {
+            fchmod(fd, mode);  // whatever the umask took away
+        } else if (errno == EACCES || errno == EPERM || errno == EROFS) {
+            return -1;  // a folder the player may not write in
+        } else if (errno != EEXIST) {
+            break;
+        }  // else another copy made it first: open that one
+    }
+    if (fd < 0) {
+        why = errno == ELOOP ? path + ": a symbolic link" : Reason(path, errno);
+        return -1;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+        close(fd);
+        why = path + ": not a plain file with one name";
+        return -1;
+    }
+    return fd;
+}
+}  // namespace
+
+int FolderLockWaitMilliseconds = UsualLockWaitMilliseconds;
+
+FolderLock::FolderLock(const std::string& folder, bool exclusive, std::string* failure)
+    : Descriptor(-1), Path(folder + LockFileName) {
+    std::string ignored;
+    std::string& why = failure ? *failure : ignored;
+    why.clear();
+    if (folder.empty()) return;
+    int wait = FolderLockWaitMilliseconds;
+    if (!exclusive && wait > ReadLockWaitMilliseconds) wait = ReadLockWaitMilliseconds;
+    const long deadline = MillisecondsNow() + wait;
+    const int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    for (;;) {
+        int fd = OpenLockFile(folder, Path, why);
+        if (fd < 0) return;
+        bool locked;
+        while (!(locked = flock(fd, operation) == 0)) {
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            if (MillisecondsNow() >= deadline) break;
+            usleep(LockTryMicroseconds);
+        }
+        if (locked && IsFileAt(fd, Path)) {
             Descriptor = fd;
             return;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR) break;
-        usleep(LockTryMicroseconds);
+        int error = errno;
+        close(fd);
+        if (!locked) {
+            why = error == EWOULDBLOCK
+                      ? Path + ": held by another copy of the game for " +
+                            (wait % 1000 ? std::to_string(wait) + " ms"
+                                         : std::to_string(wait / 1000) + " s")
+                      : Reason(Path, error);
+            return;
+        }
+        // Its last holder removed the file while this copy waited: the lock
+        // is now the file in its place.
+        if (MillisecondsNow() >= deadline) {
+            why = Path + ": replaced again and again";
+            return;
+        }
     }
-    close(fd);
 }
 
 FolderLock::~FolderLock() {
-    if (Descriptor >= 0) close(Descriptor);  // closing lets the lock go
+    if (Descriptor < 0) return;
+    // When nobody else holds the lock (nor takes it meanwhile), the file
+    // goes, so that a folder keeps only the saved files.  A copy that waits
+    // for it then finds it gone and makes a new one.
+    if (flock(Descriptor, LOCK_EX | LOCK_NB) == 0 && IsFileAt(Descriptor, Path))
+        unlink(Path.c_str());
+    close(Descriptor);  // closing lets the lock go
 }
 
 void RemoveStaleSaveFiles(const std::string& folder) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     const size_t prefixLength = std::strlen(SaveFilePrefix);
+    const time_t abandoned = time(nullptr) - AbandonedSaveFileSeconds;
     while (dirent* entry = readdir(dir)) {
         if (std::strncmp(entry->d_name, SaveFilePrefix, prefixLength) != 0) continue;
         struct stat info;
         if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode) && info.st_uid == geteuid())
+            S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_mtime < abandoned)
             unlinkat(dirfd(dir), entry->d_name, 0);
     }
     closedir(dir);

@@ -18,6 +18,12 @@ bool FindSettingsFolder(std::string& folder);
 // be had.
 bool FindHighScoreFolder(std::string& folder);
 
+// The player's own high-score folder, $XDG_DATA_HOME/munchor-vesper/ or
+// ~/.local/share/munchor-vesper/, created when missing, whether or not the
+// shared folder is used: the rows of a run go there when the shared table
+// refuses them.  Ends with '/'.  Returns false when no folder can be had.
+bool FindPlayersHighScoreFolder(std::string& folder);
+
 // The machine's games folder shared by all players, chosen when the game is
 // built ("/var/games/munchor-vesper/" unless told otherwise).  Tests point
 // it elsewhere so that they never touch the real one.
@@ -28,8 +34,11 @@ bool FolderIsShared(const std::string& folder);
 
 // Reads a whole file into text.  With refuseLinks only a regular file with
 // exactly one name is read: neither a symbolic link in the file's place nor
-// a hard link to somebody's other file.  False when the file cannot be read.
-bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text);
+// a hard link to somebody's other file.  False when the file cannot be read;
+// failure then stays empty when there is no file at all, and otherwise
+// holds one line's worth of why a file that is there was not read.
+bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text,
+                   std::string* failure = nullptr);
 
 // Replaces a file with new contents so that a crash, a full disk or a file
 // size limit leaves either the old file or the new one, whole: write a
@@ -46,12 +55,17 @@ bool WriteWholeFile(const std::string& path, const std::string& text, bool share
 
 // An advisory lock on a folder, taken by every copy of the game before it
 // reads or rewrites a saved file there, so that two copies never interleave.
-// The folder itself is locked: no link can redirect it and nothing is
-// created.  A lock that cannot be had within a short wait is not had; the
-// caller goes on without it.
+// The lock is on a file of its own in the folder, made as carefully as the
+// saved files (never through a link) and open to the folder's group only
+// (0660 in the shared folder, 0600 in the player's own), so that a player
+// outside the group cannot hold it.  Its last holder removes it again.  A
+// writer waits FolderLockWaitMilliseconds for a copy that holds it, a
+// reader at most 2 s; a lock not had by then is not had, and failure then
+// says why ("<lock file>: <reason>"), or stays empty when the player may
+// not write in the folder at all.
 class FolderLock {
 public:
-    FolderLock(const std::string& folder, bool exclusive);
+    FolderLock(const std::string& folder, bool exclusive, std::string* failure = nullptr);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
@@ -59,11 +73,18 @@ public:
 
 private:
     int Descriptor;
+    std::string Path;
 };
 
+// How long a save waits for a folder lock held by another copy: long
+// enough for a slow but live copy (a slow disk) to finish its own save.
+// 10 s; tests shorten it.
+extern int FolderLockWaitMilliseconds;
+
 // Removes the game's own temporary files that an earlier, interrupted save
-// left in a folder: only regular files named like them and owned by the
-// player.  Call it while holding the folder's lock.
+// left in a folder: only regular files named like them, owned by the player
+// and untouched for an hour, so that another copy's save in progress keeps
+// its file.  Call it while holding the folder's lock.
 void RemoveStaleSaveFiles(const std::string& folder);
 
 // Over a file size limit a write then fails (EFBIG) instead of SIGXFSZ

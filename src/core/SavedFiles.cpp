@@ -3,7 +3,9 @@
 // line; a line of more than 19 characters gives its first 19 and spoils the
 // rest of the file, which then reads as empty lines, like a missing end.
 // Several copies of the game may share the high-score file: each one, at
-// exit, ranks only the rows it added into the file as it then is.
+// exit and under the folder's lock, ranks only the rows it added into the
+// file as it then is.  A shared table that cannot be read or locked is left
+// as it is, and the rows go to the player's own table instead.
 #include "SavedFiles.h"
 
 #include <climits>
@@ -239,26 +241,63 @@ void SaveSettingsFile(const std::string& folder) {
         fprintf(stderr, "Could not save the settings: %s\n", failure.c_str());
 }
 
+// Ranks this run's new rows into the table in a folder, under the folder's
+// lock.  A table that is there but cannot be read is never replaced.  False
+// when the table was not written; why then says so, or stays empty when the
+// player simply may not write there.
+bool MergeIntoTable(const std::string& folder, const HighScoreTables& atStartUp,
+                    const HighScoreTables& now, std::string& why) {
+    bool shared = FolderIsShared(folder);
+    std::string path = folder + HighScoreFileName;
+    std::string lockFailure;
+    FolderLock lock(folder, true, &lockFailure);
+    if (!lock.Held()) {
+        why = lockFailure.empty() ? "" : path + ": could not lock " + lockFailure;
+        return false;
+    }
+    RemoveStaleSaveFiles(folder);
+    HighScoreTables onDisk = DefaultTables();
+    std::string text;
+    if (ReadWholeFile(path, shared, text, &why))
+        ParseHighScoreTables(text, onDisk);
+    else if (!why.empty())
+        return false;
+    return WriteWholeFile(path, FormatHighScoreTables(MergeAddedRows(atStartUp, now, onDisk)),
+                          shared, &why);
+}
+
+// When the shared table refuses this run's rows, they go to the player's
+// own table: the end of the line that says where they went.
+std::string KeepRowsInPlayersOwnTable(const HighScoreTables& atStartUp,
+                                      const HighScoreTables& now) {
+    std::string folder;
+    if (!FindPlayersHighScoreFolder(folder))
+        return "; the player's own folder could not be had either";
+    std::string why;
+    if (MergeIntoTable(folder, atStartUp, now, why))
+        return "; this run's rows are kept in " + folder + HighScoreFileName;
+    if (why.empty()) why = folder + HighScoreFileName + ": the player may not write it";
+    return "; nor could this run's rows be kept in " + why;
+}
+
 void SaveHighScoreFile(const std::string& folder) {
     bool shared = FolderIsShared(folder);
     std::string path = folder + HighScoreFileName;
     HighScoreTables atStartUp = TablesAtStartUp();
     HighScoreTables now = TablesOf(*TheGame);
-
-    FolderLock lock(folder, true);
-    if (lock.Held()) RemoveStaleSaveFiles(folder);
-    HighScoreTables onDisk = DefaultTables();
-    std::string text;
-    if (ReadWholeFile(path, shared, text)) ParseHighScoreTables(text, onDisk);
-    std::string failure;
-    if (WriteWholeFile(path, FormatHighScoreTables(MergeAddedRows(atStartUp, now, onDisk)), shared,
-                       &failure))
-        return;
+    bool gained = TablesGainedRows(atStartUp, now);
+    std::string text, why;
+    // A run that added no row leaves a table that is there as it is, even
+    // one that reads badly; only the first run writes the table.
+    if (!gained && (ReadWholeFile(path, shared, text, &why) || !why.empty())) return;
+    why.clear();
+    if (MergeIntoTable(folder, atStartUp, now, why)) return;
     // A file the player may not write is left alone without a word, unless
     // that loses a row this run added.
-    if (failure.empty() && TablesGainedRows(atStartUp, now))
-        failure = path + ": the player may not write it";
-    if (!failure.empty()) fprintf(stderr, "Could not save the high scores: %s\n", failure.c_str());
+    if (why.empty() && !gained) return;
+    if (why.empty()) why = path + ": the player may not write it";
+    if (shared && gained) why += KeepRowsInPlayersOwnTable(atStartUp, now);
+    fprintf(stderr, "Could not save the high scores: %s\n", why.c_str());
 }
 }  // namespace
 

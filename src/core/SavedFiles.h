@@ -12,7 +12,10 @@
 // Read both files at start-up; write both at a normal exit.  The settings
 // file is the player's own, and the last copy of the game to exit wins it.
 // The high-score file may be shared: at exit, under the folder's lock, the
-// rows this run added are ranked into the file as it is now.
+// rows this run added are ranked into the file as it is now.  A run that
+// added no row leaves the file as it is.  A shared file that is there but
+// cannot be read, or whose lock cannot be had, is never written; the rows
+// then go to the player's own table, and one line on stderr says so.
 void LoadSettingsAndHighScores();
 void SaveSettingsAndHighScores();
 

@@ -58,7 +58,11 @@ void LoadWindowChoice() {
 void SaveWindowChoice() {
     if (!TheUserFolders || !TheVisuals) return;
     std::string folder = TheUserFolders->ApplicationDataFolder;
-    if (!folder.empty())
-        WriteWholeFile(folder + WindowFileName,
-                       FormatWindowText(TheVisuals->WindowScale, TheVisuals->FullScreen), false);
+    std::string failure;
+    if (!folder.empty() &&
+        !WriteWholeFile(folder + WindowFileName,
+                        FormatWindowText(TheVisuals->WindowScale, TheVisuals->FullScreen), false,
+                        &failure) &&
+        !failure.empty())
+        fprintf(stderr, "Could not save the window size: %s\n", failure.c_str());
 }

@@ -36,7 +36,7 @@ class RowsOfOtherPrograms(unittest.TestCase):
             time.sleep(0.5)
             run.key("Escape")
             self.assertEqual(run.wait_exit(), 0)
-            self.assertNotEqual(os.stat(run.scores_file).st_ino, written, "the game saved the file anew")
+            self.assertEqual(os.stat(run.scores_file).st_ino, written, "a run that won no row leaves the file")
             self.assertEqual(read_lines(run.scores_file), rows + [""])
             own = os.path.join(run.home, ".local", "share", "munchor-vesper", "Munchor5.0.02.HishScores")
             self.assertEqual(os.path.exists(own), not shared)

@@ -3,7 +3,10 @@
 // run, saving that never loses the old file, and the shared folder's
 // refusal to follow a symbolic or a hard link.  Several copies of the game
 // sharing one high-score file, files the player may not write, a file size
-// limit, stale temporary files and a sticky shared folder.  Every test works
+// limit, stale temporary files and a sticky shared folder.  Shared tables
+// the game refuses and locks held elsewhere, which leave the table as it is
+// and keep a run's rows in the player's own table; a run that added nothing
+// leaves the table untouched; every failed save says so on one line.  Every test works
 // in its own temporary folder with HOME and the XDG variables pointing into
 // it.
 #include <algorithm>
@@ -18,7 +21,10 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -31,6 +37,7 @@
 #include "Screens.h"
 #include "TempFolder.h"
 #include "TestWorld.h"
+#include "WindowFile.h"
 
 namespace {
 
@@ -346,48 +353,165 @@ TEST_F(FilesOnDisk, OneFileFailingDoesNotStopTheOther) {
               std::string(DefaultRows) + DefaultRows);
 }
 
-// A link in the shared folder at the high-score path, symbolic or hard, to
-// another file of somebody's: the game neither publishes that file's rows
-// nor writes into it, and its save leaves a table of its own there.
-struct LinkCase {
+// What stands at the shared high-score path in place of a table the game
+// may read: a symbolic link or a second name (hard link) of somebody's other
+// file, a pipe, a table its owner made unreadable.  The game neither
+// publishes nor writes through it, and never replaces it: the entry stays
+// byte for byte, a run's new row goes to the player's own table and one
+// line says what was wrong and where the row went; a run that added no row
+// says nothing and writes nothing.
+struct RefusedTableCase {
     const char* Name;
-    int (*Make)(const char* target, const char* path);
+    // Puts the entry at path; someone else's file is at other.
+    int (*Make)(const std::string& other, const std::string& path);
+    const char* Reason;
 };
 
-class SharedFolderLink : public FilesOnDisk, public ::testing::WithParamInterface<LinkCase> {};
+const RefusedTableCase RefusedTableCases[] = {
+    {"symbolic_link",
+     [](const std::string& other, const std::string& path) { return symlink(other.c_str(), path.c_str()); },
+     ": a symbolic link"},
+    {"hard_link",
+     [](const std::string& other, const std::string& path) { return link(other.c_str(), path.c_str()); },
+     ": a file with 2 names (hard links)"},
+    {"pipe", [](const std::string&, const std::string& path) { return mkfifo(path.c_str(), 0664); },
+     ": not a plain file"},
+    {"folder", [](const std::string&, const std::string& path) { return mkdir(path.c_str(), 0775); },
+     ": not a plain file"},
+    {"unreadable_table",  // write-only: it could be replaced
+     [](const std::string&, const std::string& path) {
+         WriteFile(path, "Old\n1\n4242\n");
+         return chmod(path.c_str(), 0200);
+     },
+     ": Permission denied"},
+};
 
-TEST_P(SharedFolderLink, IsNeitherReadNorWrittenThrough) {
-    MakeSharedFolder();
-    TestWorld world;
-    FindFolders();
-    ASSERT_STREQ(TheUserFolders->SharedDocumentsFolder, SharedPath.c_str());
-    std::string privateFile = Root + "/someone-elses-secret";
-    WriteFile(privateFile, "Mallory\n1\n999999\n");
-    std::string scores = SharedPath + "Munchor5.0.02.HishScores";
-    if (GetParam().Make(privateFile.c_str(), scores.c_str()) != 0)
-        GTEST_SKIP() << "this system allows no " << GetParam().Name << " here: " << strerror(errno);
+void PrintTo(const RefusedTableCase& c, std::ostream* out) { *out << c.Name; }
 
-    LoadSettingsAndHighScores();
-    EXPECT_STREQ(TheGame->HighScoreNames[0][0], "Zub+Ora") << "the linked file was not read";
-
-    SaveSettingsAndHighScores();
-    EXPECT_EQ(ReadFile(privateFile), "Mallory\n1\n999999\n") << "the linked file was not written";
+// An entry's number, kind and mode, names, size and link target as lstat
+// shows them.
+std::string EntryShown(const std::string& path) {
     struct stat info;
-    ASSERT_EQ(lstat(scores.c_str(), &info), 0);
-    EXPECT_TRUE(S_ISREG(info.st_mode));
-    EXPECT_EQ(info.st_mode & 0777, 0664u);
-    EXPECT_EQ(info.st_nlink, 1u);
-    EXPECT_EQ(ReadFile(scores), std::string(DefaultRows) + DefaultRows);
-    ASSERT_EQ(stat(privateFile.c_str(), &info), 0);
-    EXPECT_EQ(info.st_nlink, 1u);
+    if (lstat(path.c_str(), &info) != 0) return "missing";
+    std::string shown = std::to_string(info.st_ino) + " mode " + std::to_string(info.st_mode) +
+                        " names " + std::to_string(info.st_nlink) + " size " +
+                        std::to_string(info.st_size);
+    if (S_ISLNK(info.st_mode)) {
+        char target[4096];
+        ssize_t length = readlink(path.c_str(), target, sizeof target);
+        shown += " to " + std::string(target, length > 0 ? size_t(length) : 0);
+    }
+    return shown;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SharedFolderLink,
-                         ::testing::Values(LinkCase{"symbolic_link", symlink},
-                                           LinkCase{"hard_link", link}),
-                         [](const ::testing::TestParamInfo<LinkCase>& info) {
+class RefusedSharedTable : public FilesOnDisk,
+                           public ::testing::WithParamInterface<RefusedTableCase> {};
+
+TEST_P(RefusedSharedTable, IsLeftAsItIsAndTheRowGoesToThePlayersOwnTable) {
+    const RefusedTableCase& c = GetParam();
+    std::string privateFile = Root + "/someone-elses-secret";
+    std::string scores = SharedPath + "Munchor5.0.02.HishScores";
+    std::string own = Home + "/.local/share/munchor-vesper/Munchor5.0.02.HishScores";
+    for (bool addARow : {false, true}) {
+        SCOPED_TRACE(addARow ? "a run that added a row" : "a run that added nothing");
+        MakeSharedFolder();
+        WriteFile(privateFile, "Mallory\n1\n999999\n");
+        if (c.Make(privateFile, scores) != 0)
+            GTEST_SKIP() << "this system allows no " << c.Name << " here: " << strerror(errno);
+        std::string entryBefore = EntryShown(scores), privateBefore = EntryShown(privateFile);
+        std::string errors;
+        {
+            TestWorld world;
+            AsOrdinaryPlayer player(Root);  // so that an unreadable file is unreadable
+            FindFolders();
+            ASSERT_STREQ(TheUserFolders->SharedDocumentsFolder, SharedPath.c_str());
+            LoadSettingsAndHighScores();
+            EXPECT_STREQ(TheGame->HighScoreNames[0][0], "Zub+Ora") << "the entry was not read";
+            TheGame->GameMode = 0;
+            if (addARow) AddRow("Ann", 4500);
+            errors = CapturedError(SaveSettingsAndHighScores);
+        }
+        EXPECT_EQ(EntryShown(scores), entryBefore) << "the entry stays as it was";
+        EXPECT_EQ(EntryShown(privateFile), privateBefore);
+        EXPECT_EQ(ReadFile(privateFile), "Mallory\n1\n999999\n") << "nothing written through it";
+        if (std::string(c.Name) == "unreadable_table") EXPECT_EQ(ReadFile(scores), "Old\n1\n4242\n");
+        std::vector<std::string> left = FilesIn(SharedPath);
+        EXPECT_EQ(left, std::vector<std::string>{"Munchor5.0.02.HishScores"}) << "no temporary file";
+        if (addARow) {
+            EXPECT_EQ(ReadFile(own), std::string("Zub+Ora\n10\n5000\nAnn\n3\n4500\nquorquorle\n9\n4000\n"
+                                                 "S.D.L.\n8\n3000\nYib\n7\n2000\n") + DefaultRows);
+            EXPECT_EQ(errors, "Could not save the high scores: " + scores + c.Reason +
+                                  "; this run's rows are kept in " + own + "\n");
+        } else {
+            EXPECT_EQ(EntryShown(own), "missing");
+            EXPECT_EQ(errors, "");
+        }
+        std::string clear = "rm -rf '" + Root + "/games' '" + Home + "/.local' '" + privateFile + "'";
+        ASSERT_EQ(system(clear.c_str()), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RefusedSharedTable, ::testing::ValuesIn(RefusedTableCases),
+                         [](const ::testing::TestParamInfo<RefusedTableCase>& info) {
                              return std::string(info.param.Name);
                          });
+
+// The table read well at start-up and then, while the game ran, got a
+// second name (a hard-link backup of the whole disk) or a pipe in its
+// place: the exit leaves it so and keeps the run's row in the player's own
+// table.
+TEST_F(FilesOnDisk, ATableChangedWhileTheGameRunsIsLeftAsItIs) {
+    const std::string table = std::string("Old\n4\n4200\n") + "\n\n\n\n\n\n\n\n\n\n\n\n" + DefaultRows;
+    std::string scores = SharedPath + "Munchor5.0.02.HishScores";
+    std::string backup = Root + "/backup-of-the-table";
+    std::string own = Home + "/.local/share/munchor-vesper/Munchor5.0.02.HishScores";
+    for (bool pipeInItsPlace : {false, true}) {
+        SCOPED_TRACE(pipeInItsPlace ? "a pipe in its place" : "a hard-link backup");
+        MakeSharedFolder();
+        WriteFile(scores, table);
+        TestWorld world;
+        FindFolders();
+        LoadSettingsAndHighScores();
+        ASSERT_STREQ(TheGame->HighScoreNames[0][0], "Old");
+        TheGame->GameMode = 0;
+        AddRow("Ann", 4500);
+        if (pipeInItsPlace) {
+            ASSERT_EQ(unlink(scores.c_str()), 0);
+            ASSERT_EQ(mkfifo(scores.c_str(), 0664), 0);
+        } else {
+            ASSERT_EQ(link(scores.c_str(), backup.c_str()), 0);
+        }
+        std::string entryBefore = EntryShown(scores);
+        std::string errors = CapturedError(SaveSettingsAndHighScores);
+        EXPECT_EQ(EntryShown(scores), entryBefore);
+        if (!pipeInItsPlace) EXPECT_EQ(ReadFile(scores), table);
+        EXPECT_EQ(ReadFile(own), std::string("Zub+Ora\n10\n5000\nAnn\n3\n4500\nquorquorle\n9\n4000\n"
+                                             "S.D.L.\n8\n3000\nYib\n7\n2000\n") + DefaultRows);
+        EXPECT_EQ(errors.rfind("Could not save the high scores: " + scores + ": ", 0), 0u) << errors;
+        EXPECT_NE(errors.find("; this run's rows are kept in " + own + "\n"), std::string::npos) << errors;
+        std::string clear = "rm -rf '" + Root + "/games' '" + Home + "/.local' '" + backup + "'";
+        ASSERT_EQ(system(clear.c_str()), 0);
+    }
+}
+
+// Rows already kept in the player's own table stay there: the next refused
+// save ranks its row among them.
+TEST_F(FilesOnDisk, RowsKeptInThePlayersOwnTableAddUp) {
+    MakeSharedFolder();
+    std::string scores = SharedPath + "Munchor5.0.02.HishScores";
+    ASSERT_EQ(mkfifo(scores.c_str(), 0664), 0);
+    for (const char* name : {"Ann", "Bob"}) {
+        TestWorld world;
+        FindFolders();
+        LoadSettingsAndHighScores();
+        TheGame->GameMode = 0;
+        AddRow(name, 4500);
+        CapturedError(SaveSettingsAndHighScores);
+    }
+    EXPECT_EQ(ReadFile(Home + "/.local/share/munchor-vesper/Munchor5.0.02.HishScores"),
+              std::string("Zub+Ora\n10\n5000\nBob\n3\n4500\nAnn\n3\n4500\nquorquorle\n9\n4000\n"
+                          "S.D.L.\n8\n3000\n") + DefaultRows);
+}
 
 TEST_F(FilesOnDisk, OnlyRegularFilesAreRead) {
     FindFolders();
@@ -450,23 +574,255 @@ TEST_F(FilesOnDisk, ARunThatAddedNothingKeepsAnotherCopysRows) {
     EXPECT_EQ(ReadFile(scores), other);
 }
 
-// A copy of the game that hangs while it holds the folder's lock keeps the
-// others waiting only a short while: their saves go on without the lock.
-TEST_F(FilesOnDisk, ALockHeldElsewhereDoesNotStopTheSave) {
+// Tables that the reader takes only in part: a line it cannot take (a name
+// of 20 characters written by another program) spoils the rows after it.
+// A run that added no row leaves such a file byte for byte, the very same
+// file, in the shared folder and in the player's own.
+struct UntouchedTableCase {
+    const char* Name;
+    const char* Text;
+};
+
+const UntouchedTableCase UntouchedTableCases[] = {
+    {"a name of 20 characters",
+     "Zub+Ora\n10\n5000\nABCDEFGHIJKLMNOPQRST\n9\n4000\nS.D.L.\n8\n3000\nYib\n7\n2000\nYou!\n6\n1000\n"
+     "Zub+Ora\n10\n5000\nquorquorle\n9\n4000\nS.D.L.\n8\n3000\nYib\n7\n2000\nYou!\n6\n1000\n"},
+    {"a table without its last line end", "Old\n4\n4200"},
+    {"Windows line ends", "Old\r\n4\r\n4200\r\n"},
+};
+
+TEST_F(FilesOnDisk, ARunThatAddedNothingLeavesTheFileUntouched) {
+    for (bool shared : {false, true}) {
+        for (const UntouchedTableCase& c : UntouchedTableCases) {
+            SCOPED_TRACE(std::string(c.Name) + (shared ? " in the shared folder" : ""));
+            if (shared) MakeSharedFolder();
+            TestWorld world;
+            FindFolders();
+            std::string folder = TheUserFolders->SharedDocumentsFolder;
+            ASSERT_EQ(FolderIsShared(folder), shared);
+            std::string scores = folder + "Munchor5.0.02.HishScores";
+            WriteFile(scores, c.Text);
+            struct stat before, after;
+            ASSERT_EQ(stat(scores.c_str(), &before), 0);
+            LoadSettingsAndHighScores();
+            TheGame->GameMode = 0;
+            TheGame->GameSpeed = 2;  // the settings change, the tables do not
+            EXPECT_EQ(CapturedError(SaveSettingsAndHighScores), "");
+            EXPECT_EQ(ReadFile(scores), c.Text);
+            ASSERT_EQ(stat(scores.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino) << "not replaced by a copy";
+            EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"Munchor5.0.02.HishScores"});
+            std::string clear = "rm -rf '" + Root + "/games' '" + Home + "/.local'";
+            ASSERT_EQ(system(clear.c_str()), 0);
+        }
+    }
+}
+
+// Shortens the wait for a folder's lock while a test runs.
+class ShortLockWait {
+public:
+    explicit ShortLockWait(int milliseconds) : Saved(FolderLockWaitMilliseconds) {
+        FolderLockWaitMilliseconds = milliseconds;
+    }
+    ~ShortLockWait() { FolderLockWaitMilliseconds = Saved; }
+
+private:
+    int Saved;
+};
+
+// A process that takes the lock of a folder and holds it until it is
+// killed or, stopped, keeps it as long as it is not continued.
+class LockHolder {
+public:
+    enum Kind { Waiting, Stopped };
+    LockHolder(const std::string& folder, Kind kind) {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        Pid = fork();
+        if (Pid == 0) {
+            close(ready[0]);
+            FolderLock lock(folder, true);
+            char held = lock.Held() ? 'y' : 'n';
+            if (write(ready[1], &held, 1) != 1) _exit(1);
+            if (kind == Stopped) raise(SIGSTOP);
+            for (;;) pause();
+        }
+        close(ready[1]);
+        char held = 'n';
+        Held = Pid > 0 && read(ready[0], &held, 1) == 1 && held == 'y';
+        close(ready[0]);
+        int status = 0;
+        if (Held && kind == Stopped)
+            Held = waitpid(Pid, &status, WUNTRACED) == Pid && WIFSTOPPED(status);
+    }
+    ~LockHolder() {
+        if (Pid <= 0) return;
+        kill(Pid, SIGKILL);
+        waitpid(Pid, nullptr, 0);
+    }
+    pid_t Pid = -1;
+    bool Held = false;
+};
+
+struct HeldLockCase {
+    const char* Name;
+    int Holder;  // -1: this process, else a LockHolder::Kind
+    bool Shared;
+};
+
+const HeldLockCase HeldLockCases[] = {
+    {"this process, shared folder", -1, true},
+    {"another process, shared folder", LockHolder::Waiting, true},
+    {"a stopped process, shared folder", LockHolder::Stopped, true},
+    {"another process, the player's own folder", LockHolder::Waiting, false},
+};
+
+// A copy of the game that holds the folder's lock and does not let it go
+// (hung, stopped, or only slow beyond all reason): after the wait the
+// shared table is left as it is and this run's row goes to the player's own
+// table, which says so on one line.  In the player's own folder there is no
+// other place, and the line says the row is lost.
+TEST_F(FilesOnDisk, ALockHeldElsewhereLeavesTheTableAndKeepsTheRowInThePlayersOwn) {
+    ShortLockWait wait(300);
+    const std::string original = std::string("Old\n4\n4200\n") + "\n\n\n\n\n\n\n\n\n\n\n\n" + DefaultRows;
+    for (const HeldLockCase& c : HeldLockCases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Shared) MakeSharedFolder();
+        TestWorld world;
+        FindFolders();
+        std::string folder = TheUserFolders->SharedDocumentsFolder;
+        ASSERT_EQ(FolderIsShared(folder), c.Shared);
+        std::string scores = folder + "Munchor5.0.02.HishScores";
+        std::string own = Home + "/.local/share/munchor-vesper/Munchor5.0.02.HishScores";
+        WriteFile(scores, original);
+        LoadSettingsAndHighScores();
+        TheGame->GameMode = 0;
+        AddRow("Ann", 99999);
+        std::string errors;
+        {
+            std::unique_ptr<FolderLock> here;
+            std::unique_ptr<LockHolder> there;
+            if (c.Holder < 0) {
+                here.reset(new FolderLock(folder, true));
+                ASSERT_TRUE(here->Held());
+            } else {
+                there.reset(new LockHolder(folder, LockHolder::Kind(c.Holder)));
+                ASSERT_TRUE(there->Held);
+            }
+            {
+                FolderLock reader(folder, false);
+                EXPECT_FALSE(reader.Held()) << "the lock keeps another reader out";
+            }
+            errors = CapturedError(SaveSettingsAndHighScores);
+        }
+        EXPECT_EQ(ReadFile(scores), original);
+        std::string line = "Could not save the high scores: " + scores + ": could not lock " + folder +
+                           ".munchor-lock: held by another copy of the game for 300 ms";
+        if (c.Shared) {
+            EXPECT_EQ(errors, line + "; this run's rows are kept in " + own + "\n");
+            EXPECT_EQ(ReadFile(own).rfind("Ann\n3\n99999\nZub+Ora\n10\n5000\n", 0), 0u) << ReadFile(own);
+        } else {
+            EXPECT_EQ(errors, line + "\n");
+        }
+        std::string clear = "rm -rf '" + Root + "/games' '" + Home + "/.local'";
+        ASSERT_EQ(system(clear.c_str()), 0);
+    }
+}
+
+// A copy that holds the lock for a long while (a slow disk) and then saves
+// its own row: the copy waiting for the lock saves after it, into its
+// table, and both rows are kept.  The holder is slower than a short wait
+// would allow.
+TEST_F(FilesOnDisk, ASlowLockHolderDoesNotLoseTheWaitingCopysRow) {
+    const unsigned SlowHolderMilliseconds = 2500;
+    MakeSharedFolder();
     TestWorld world;
     FindFolders();
-    std::string folder = TheUserFolders->SharedDocumentsFolder;
+    std::string scores = SharedPath + "Munchor5.0.02.HishScores";
     LoadSettingsAndHighScores();
     TheGame->GameMode = 0;
-    AddRow("Ann", 99999);
-    FolderLock stuck(folder, true);
-    ASSERT_TRUE(stuck.Held());
-    {
-        FolderLock second(folder, false);
-        EXPECT_FALSE(second.Held()) << "the lock keeps another reader out";
+    AddRow("Ann", 4500);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t slow = fork();
+    if (slow == 0) {
+        close(ready[0]);
+        FolderLock lock(SharedPath, true);
+        if (!lock.Held() || write(ready[1], "y", 1) != 1) _exit(1);
+        usleep(SlowHolderMilliseconds * 1000);
+        std::string rows = std::string("Slo\n8\n6000\nZub+Ora\n10\n5000\nquorquorle\n9\n4000\n"
+                                       "S.D.L.\n8\n3000\nYib\n7\n2000\n") + DefaultRows;
+        _exit(WriteWholeFile(scores, rows, true) ? 0 : 1);
     }
-    SaveSettingsAndHighScores();
-    EXPECT_EQ(ReadFile(folder + "Munchor5.0.02.HishScores").rfind("Ann\n3\n99999\n", 0), 0u);
+    ASSERT_GT(slow, 0);
+    close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    close(ready[0]);
+    std::string errors = CapturedError(SaveSettingsAndHighScores);
+    int status = 0;
+    ASSERT_EQ(waitpid(slow, &status, 0), slow);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(ReadFile(scores), std::string("Slo\n8\n6000\nZub+Ora\n10\n5000\nAnn\n3\n4500\n"
+                                            "quorquorle\n9\n4000\nS.D.L.\n8\n3000\n") + DefaultRows);
+}
+
+// The lock of the shared folder is a file of the games group that a player
+// outside the group can neither open nor make: only the game's own copies
+// can hold it.  The folder itself, which everybody may read and lock, is no
+// longer the lock.
+TEST_F(FilesOnDisk, PlayersOutsideTheGroupCannotHoldTheSharedLock) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a player outside the group";
+    const gid_t GamesGroup = 60;
+    MakeSharedFolder();
+    ASSERT_EQ(chmod(Root.c_str(), 0755), 0);
+    ASSERT_EQ(chmod((Root + "/games").c_str(), 0755), 0);
+    ASSERT_EQ(chown(SharedPath.c_str(), 0, GamesGroup), 0);
+    ASSERT_EQ(chmod(SharedPath.c_str(), 02775), 0);
+    std::string lockFile = SharedPath + ".munchor-lock";
+    int outsidersFolder = -1, outsidersLockFile = -1;
+    bool outsiderHeldTheGamesLock = true;
+    {
+        FolderLock member(SharedPath, true);
+        ASSERT_TRUE(member.Held());
+        struct stat info;
+        ASSERT_EQ(lstat(lockFile.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 07777, 0660u);
+        EXPECT_EQ(info.st_gid, GamesGroup);
+        {
+            AsOrdinaryPlayer outsider("");
+            ASSERT_TRUE(outsider.Active);
+            outsidersLockFile = open(lockFile.c_str(), O_RDONLY | O_NONBLOCK);
+            EXPECT_EQ(errno, EACCES);
+            outsidersFolder = open(SharedPath.c_str(), O_RDONLY | O_DIRECTORY);
+            EXPECT_GE(outsidersFolder, 0) << "the folder is readable by everybody";
+            EXPECT_EQ(flock(outsidersFolder, LOCK_EX | LOCK_NB), 0);
+        }
+    }
+    EXPECT_EQ(outsidersLockFile, -1);
+    EXPECT_NE(access(lockFile.c_str(), F_OK), 0) << "the last holder removed the lock file";
+    {
+        AsOrdinaryPlayer outsider("");
+        ShortLockWait wait(100);
+        FolderLock attempt(SharedPath, true);
+        outsiderHeldTheGamesLock = attempt.Held();
+    }
+    EXPECT_FALSE(outsiderHeldTheGamesLock) << "an outsider may not make the lock file";
+    {
+        // With the folder locked by the outsider, a member's save goes on.
+        ShortLockWait wait(100);
+        TestWorld world;
+        FindFolders();
+        LoadSettingsAndHighScores();
+        TheGame->GameMode = 0;
+        AddRow("Ann", 4500);
+        EXPECT_EQ(CapturedError(SaveSettingsAndHighScores), "");
+    }
+    close(outsidersFolder);
+    EXPECT_EQ(ReadFile(SharedPath + "Munchor5.0.02.HishScores").rfind("Zub+Ora\n10\n5000\nAnn\n3\n4500\n", 0),
+              0u);
 }
 
 struct UnwritableCase {
@@ -519,6 +875,68 @@ TEST_F(FilesOnDisk, FilesThePlayerMayNotWriteAreKeptByteForByte) {
         EXPECT_NE(ReadFile(other), "") << c.Name << ": the other file is written";
         ASSERT_EQ(unlink(path.c_str()), 0);
         ASSERT_EQ(unlink(other.c_str()), 0);
+    }
+}
+
+// A settings folder whose path with a file's name is longer than the system
+// allows: the folder is there, its files cannot be named.
+std::string FolderOfLongPath(const std::string& root) {
+    std::string path = root;
+    const std::string part(200, 'x');
+    while (path.size() + part.size() + 1 + std::strlen("/munchor-vesper/") < 4090) {
+        path += "/" + part;
+        if (mkdir(path.c_str(), 0755) != 0) return "";
+    }
+    path += "/" + std::string(4090 - path.size() - std::strlen("/munchor-vesper/"), 'y');
+    return mkdir(path.c_str(), 0755) == 0 ? path : "";
+}
+
+struct FailedSaveCase {
+    const char* Name;
+    bool LongPath;       // else a folder in the file's place
+    const char* File;    // in the settings folder
+    void (*Save)();
+    const char* Line;    // the line's start, before the file's path
+    const char* Reason;  // after it
+};
+
+const FailedSaveCase FailedSaveCases[] = {
+    {"a folder for the window file", false, "Munchor5.0.02.window", SaveWindowChoice,
+     "Could not save the window size: ", ": Is a directory"},
+    {"a folder for the settings file", false, "Munchor5.0.02.config", SaveSettingsAndHighScores,
+     "Could not save the settings: ", ": Is a directory"},
+    {"a settings path too long", true, "Munchor5.0.02.config", SaveSettingsAndHighScores,
+     "Could not save the settings: ", ": File name too long"},
+    {"a window path too long", true, "Munchor5.0.02.window", SaveWindowChoice,
+     "Could not save the window size: ", ": File name too long"},
+};
+
+// Every save that fails says so on one line: the file and the reason.
+TEST_F(FilesOnDisk, EverySaveThatFailsSaysSoOnOneLine) {
+    for (const FailedSaveCase& c : FailedSaveCases) {
+        SCOPED_TRACE(c.Name);
+        std::string config = Root + "/config";
+        ASSERT_EQ(mkdir(config.c_str(), 0755), 0);
+        if (c.LongPath) {
+            std::string longFolder = FolderOfLongPath(config);
+            ASSERT_NE(longFolder, "");
+            setenv("XDG_CONFIG_HOME", longFolder.c_str(), 1);
+        } else {
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        }
+        TestWorld world;
+        FindFolders();
+        std::string folder = TheUserFolders->ApplicationDataFolder;
+        ASSERT_NE(folder, "");
+        std::string path = folder + c.File;
+        ASSERT_GE(path.size(), 4096u * c.LongPath);
+        if (!c.LongPath) ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+        std::string errors = CapturedError(c.Save);
+        EXPECT_EQ(errors, c.Line + path + c.Reason + "\n");
+        if (!c.LongPath) EXPECT_TRUE(IsFolder(path));
+        unsetenv("XDG_CONFIG_HOME");
+        std::string clear = "rm -rf '" + config + "' '" + Home + "/.local'";
+        ASSERT_EQ(system(clear.c_str()), 0);
     }
 }
 
@@ -579,8 +997,17 @@ TEST_F(FilesOnDisk, FileSizeLimitFailsTheSaveAndTheGameEndsNormally) {
     EXPECT_EQ(FilesIn(scoresFolder), std::vector<std::string>{"Munchor5.0.02.HishScores"});
 }
 
-// Temporary files that an interrupted save left behind go at the next save
-// in that folder; links and other players' files named like them stay.
+// Makes a file look untouched for the given number of seconds.
+void Age(const std::string& path, time_t seconds) {
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time(nullptr) - seconds;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// Temporary files that an interrupted save left behind an hour ago or more
+// go at the next save in that folder; a fresh one, which another copy may
+// be about to rename, links and other players' files named like them stay.
 TEST_F(FilesOnDisk, StaleTemporaryFilesOfThePlayerAreRemoved) {
     TestWorld world;
     FindFolders();
@@ -588,20 +1015,32 @@ TEST_F(FilesOnDisk, StaleTemporaryFilesOfThePlayerAreRemoved) {
     std::string target = Root + "/not-the-games";
     WriteFile(target, "keep\n");
     WriteFile(folder + ".munchor-save-a1B2c3", "1\n");
+    Age(folder + ".munchor-save-a1B2c3", 2 * 60 * 60);
+    WriteFile(folder + ".munchor-save-d4E5f6", "1\n");
+    Age(folder + ".munchor-save-d4E5f6", 60 * 60 + 5);
+    WriteFile(folder + ".munchor-save-live01", "another copy's save\n");
+    Age(folder + ".munchor-save-live01", 60 * 60 - 60);
+    WriteFile(folder + ".munchor-save-live02", "another copy's save\n");
     ASSERT_EQ(symlink(target.c_str(), (folder + ".munchor-save-link").c_str()), 0);
+    Age(folder + ".munchor-save-link", 2 * 60 * 60);
     WriteFile(folder + "munchor-save-notes", "mine\n");
-    std::vector<std::string> expected = {".munchor-save-link", "Munchor5.0.02.config", "munchor-save-notes"};
+    Age(folder + "munchor-save-notes", 2 * 60 * 60);
+    std::vector<std::string> expected = {".munchor-save-link", ".munchor-save-live01",
+                                         ".munchor-save-live02", "Munchor5.0.02.config",
+                                         "munchor-save-notes"};
     if (geteuid() == 0) {
         WriteFile(folder + ".munchor-save-theirs", "2\n");
+        Age(folder + ".munchor-save-theirs", 2 * 60 * 60);
         ASSERT_EQ(chown((folder + ".munchor-save-theirs").c_str(), AsOrdinaryPlayer::Nobody,
                         AsOrdinaryPlayer::Nobody), 0);
-        expected.insert(expected.begin() + 1, ".munchor-save-theirs");
+        expected.insert(expected.begin() + 3, ".munchor-save-theirs");
     }
     SaveSettingsAndHighScores();
     std::vector<std::string> left = FilesIn(folder);
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, expected);
     EXPECT_EQ(ReadFile(target), "keep\n");
+    EXPECT_EQ(ReadFile(folder + ".munchor-save-live02"), "another copy's save\n");
 }
 
 // A shared folder that everybody may write, with the sticky bit: a player
