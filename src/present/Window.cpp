@@ -310,7 +310,8 @@ int Visuals::OpenWindow() {
         }
     }
     const WindowChoice choice = ChooseWindow(WindowScale, FullScreen, DesktopWidth, DesktopHeight);
-    if (choice.FullScreen && !FullScreen)
+    const bool forcedFullScreen = choice.FullScreen && !FullScreen;
+    if (forcedFullScreen)
         printf("The %dx%d window does not fit the %dx%d desktop: using the full-screen view.\n",
                ScreenWidth, ScreenHeight, DesktopWidth, DesktopHeight);
     else if (choice.Scale != WindowScale)
@@ -321,8 +322,15 @@ int Visuals::OpenWindow() {
     WindowScale = choice.Scale;
     // A window the player may resize; a new one opens in the desktop's centre.
     SetWindowCentring(true);
-    return SetWindowMode(choice.Width, choice.Height,
-                         FullScreen && DesktopWidth > 0 ? SDL_FULLSCREEN : SDL_RESIZABLE);
+    if (SetWindowMode(choice.Width, choice.Height,
+                      FullScreen && DesktopWidth > 0 ? SDL_FULLSCREEN : SDL_RESIZABLE) == 0)
+        return 0;
+    if (!forcedFullScreen) return -1;
+    // No full-screen view to be had: the window, even if it sticks out.
+    FullScreen = 0;
+    const int side =
+        WindowSideForScale(LargestScaleThatFits(WindowScale, DesktopWidth, DesktopHeight));
+    return SetWindowMode(side, side, SDL_RESIZABLE);
 }
 
 int Visuals::SetWindowMode(int width, int height, Uint32 flags) {

@@ -371,6 +371,7 @@ class ResizedWindow(unittest.TestCase):
             while drawing_size(run) != (960, 960) and time.time() < end:
                 time.sleep(0.05)
             self.assertEqual(drawing_size(run), (960, 960), "the game took the new size")
+            self.assertEqual(run.geometry()[:2], (0, 0), "the window stays where it was put")
             report.wait_frames(2)       # frames presented at the new size
             enlarged = run.screenshot("window-resized-960")
             smooth = self.plain.resize((960, 960), Image.BILINEAR)
