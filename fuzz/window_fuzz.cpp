@@ -8,12 +8,14 @@
 #include "WindowFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    int scale = 1, fullScreen = 0;
+    double scale = 1;
+    int fullScreen = 0;
     if (!ParseWindowText(std::string(reinterpret_cast<const char*>(data), size), scale, fullScreen))
         return 0;
     if (scale < SmallestWindowScale || scale > LargestWindowScale) abort();
     if (fullScreen != 0 && fullScreen != 1) abort();
-    int again = 0, againFull = 0;
+    double again = 0;
+    int againFull = 0;
     if (!ParseWindowText(FormatWindowText(scale, fullScreen), again, againFull)) abort();
     if (again != scale || againFull != fullScreen) abort();
     return 0;

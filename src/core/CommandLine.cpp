@@ -2,6 +2,7 @@
 // Without arguments the game starts as it always has.
 #include "CommandLine.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -9,7 +10,8 @@ const char* const Usage =
     "Usage: munchor-vesper [OPTION]...\n"
     "A maze-chase arcade game: eat the pellets, dodge eight ghosts, then eat them.\n"
     "\n"
-    "  --scale N      show the 640x640 game N times larger (N from 1 to 4)\n"
+    "  --scale N      show the 640x640 game N times larger (N from 1 to 4,\n"
+    "                 a whole number or a fraction such as 1.5)\n"
     "  --fullscreen   fill the desktop with the game (F11 toggles it)\n"
     "  --window       start in a window, whatever was remembered\n"
     "  --help         show this help and exit\n"
@@ -18,15 +20,6 @@ const char* const Usage =
     "Keys: arrows or a joystick steer and move through the menus; Z or Enter\n"
     "presses a button; Space pauses; P changes the music; F11 toggles the\n"
     "full-screen view; Esc quits (options and scores are saved).\n";
-
-// A whole number from SmallestWindowScale to LargestWindowScale, nothing else.
-bool ReadScale(const char* text, int& scale) {
-    if (!text || std::strlen(text) != 1 || text[0] < '0' + SmallestWindowScale ||
-        text[0] > '0' + LargestWindowScale)
-        return false;
-    scale = text[0] - '0';
-    return true;
-}
 }  // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLineOptions& options,
@@ -43,8 +36,9 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLineOptions& opt
             options.FullScreen = 0;
         } else if (!std::strcmp(argument, "--scale") || !std::strncmp(argument, "--scale=", 8)) {
             const char* value = argument[7] == '=' ? argument + 8 : (at + 1 < argc ? argv[++at] : nullptr);
-            if (!ReadScale(value, options.WindowScale)) {
-                error = std::string("munchor-vesper: --scale takes a whole number from 1 to 4") +
+            if (!value || !ReadScaleText(value, options.WindowScale)) {
+                error = std::string("munchor-vesper: --scale takes a number from 1 to 4 "
+                                    "such as 2 or 1.5") +
                         (value ? std::string(", not '") + value + "'" : std::string());
                 return false;
             }
@@ -54,6 +48,37 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLineOptions& opt
         }
     }
     return true;
+}
+
+bool ReadScaleText(const std::string& text, double& scale) {
+    size_t point = text.find('.');
+    size_t wholeDigits = point == std::string::npos ? text.size() : point;
+    size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;
+    if (wholeDigits < 1 || wholeDigits > 2) return false;
+    if (point != std::string::npos && (decimals < 1 || decimals > size_t(LargestScaleDecimals)))
+        return false;
+    // The digits as one whole number of 10^-decimals: exact, whatever the
+    // locale's decimal point.
+    long long units = 0, unit = 1;
+    for (size_t at = 0; at < text.size(); at++) {
+        if (at == point) continue;
+        char c = text[at];
+        if (c < '0' || c > '9') return false;
+        units = units * 10 + (c - '0');
+    }
+    for (size_t d = 0; d < decimals; d++) unit *= 10;
+    if (units < SmallestWindowScale * unit || units > LargestWindowScale * unit) return false;
+    scale = double(units) / double(unit);
+    return true;
+}
+
+std::string ScaleText(double scale) {
+    char buffer[32];
+    snprintf(buffer, sizeof buffer, "%.*f", LargestScaleDecimals, scale);
+    std::string text = buffer;
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
 }
 
 const char* UsageText() { return Usage; }

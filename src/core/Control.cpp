@@ -146,6 +146,11 @@ void GetAllUserInput() {
         if (fresh && TheVisuals) TheVisuals->ToggleFullScreen();
         event.type = SDL_NOEVENT;
     }
+    // So is the window dragged to a new size.
+    if (event.type == SDL_VIDEORESIZE) {
+        if (fresh && TheVisuals) TheVisuals->ResizeWindow(event.resize.w, event.resize.h);
+        event.type = SDL_NOEVENT;
+    }
     // The last event stays for later frames: it is mapped once, when new.
     if (fresh) PointerEventToFrame(event);
     if (event.type == SDL_KEYDOWN) {

@@ -129,7 +129,6 @@ void CreateRecords() {
 bool SetUpWindow(const CommandLineOptions& options) {
     SDL_WM_SetCaption(WindowCaption, nullptr);
     SDL_WM_SetIcon(SDL_LoadBMP_RW(OpenDataFile(IconFile), 1), nullptr);
-    SDL_putenv(const_cast<char*>("SDL_VIDEO_CENTERED=center"));
 
     // The remembered window, unless the command line says otherwise; a
     // full-screen view that cannot be had leaves a window.

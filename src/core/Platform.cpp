@@ -425,6 +425,13 @@ void RemoveStaleSaveFiles(const std::string& folder) {
 
 void IgnoreFileSizeSignal() { signal(SIGXFSZ, SIG_IGN); }
 
+void SetWindowCentring(bool centred) {
+    if (centred)
+        setenv("SDL_VIDEO_CENTERED", "center", 1);
+    else
+        unsetenv("SDL_VIDEO_CENTERED");
+}
+
 bool IsRegularDataFile(const char* path) {
     struct stat info;
     return path && stat(path, &info) == 0 && S_ISREG(info.st_mode);

@@ -105,6 +105,11 @@ bool IsRegularDataFile(const char* path);
 // stays as it is.  Returns false only when changing folder failed.
 bool EnterInstalledDataFolder();
 
+// Whether the next video mode SDL sets puts its window in the middle of the
+// desktop (SDL reads SDL_VIDEO_CENTERED each time): a newly opened window is
+// centred, one the player is resizing stays where it is.
+void SetWindowCentring(bool centred);
+
 // The report that automated tests read instead of watching the clock.  When
 // the environment names a file in MUNCHOR_REPORT, the game appends one line
 // to it after every frame of the loop: "<frame> <screen>", the frame's number

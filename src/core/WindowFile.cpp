@@ -1,6 +1,6 @@
 // WindowFile: reads and writes the remembered scale and full-screen view.
 // The file is the game's own and small, so it is read strictly: anything but
-// two known numbers leaves the plain 640 x 640 window.
+// a known scale and view leaves the plain 640 x 640 window.
 #include "WindowFile.h"
 
 #include <cstdio>
@@ -13,38 +13,35 @@
 const char* const WindowFileName = "Munchor5.0.02.window";
 
 namespace {
-// One line of digits only (a file edited on Windows may end it with "\r").
-bool NextNumber(const std::string& text, size_t& at, int& value) {
+// The next line, without its end (a file edited on Windows may end it with
+// "\r").  False past the end of the text.
+bool NextLine(const std::string& text, size_t& at, std::string& line) {
+    if (at >= text.size()) return false;
     size_t end = text.find('\n', at);
-    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
     at = end == std::string::npos ? text.size() : end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line.size() > 2) return false;
-    value = 0;
-    for (char c : line) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
     return true;
 }
 }  // namespace
 
-bool ParseWindowText(const std::string& text, int& scale, int& fullScreen) {
+bool ParseWindowText(const std::string& text, double& scale, int& fullScreen) {
     size_t at = 0;
-    int readScale = 0, readFullScreen = 0;
-    if (!NextNumber(text, at, readScale) || !NextNumber(text, at, readFullScreen)) return false;
+    std::string scaleLine, viewLine;
+    double readScale = 0;
+    if (!NextLine(text, at, scaleLine) || !NextLine(text, at, viewLine)) return false;
     if (at < text.size()) return false;  // more than two lines
-    if (readScale < SmallestWindowScale || readScale > LargestWindowScale) return false;
-    if (readFullScreen != 0 && readFullScreen != 1) return false;
+    if (!ReadScaleText(scaleLine, readScale)) return false;
+    // The view as it was always read: one or two digits, worth 0 or 1.
+    if (viewLine.size() == 2 && viewLine[0] == '0') viewLine.erase(0, 1);
+    if (viewLine != "0" && viewLine != "1") return false;
     scale = readScale;
-    fullScreen = readFullScreen;
+    fullScreen = viewLine == "1" ? 1 : 0;
     return true;
 }
 
-std::string FormatWindowText(int scale, int fullScreen) {
-    char buffer[32];
-    snprintf(buffer, sizeof buffer, "%d\n%d\n", scale, fullScreen ? 1 : 0);
-    return buffer;
+std::string FormatWindowText(double scale, int fullScreen) {
+    return ScaleText(scale) + "\n" + (fullScreen ? "1" : "0") + "\n";
 }
 
 void LoadWindowChoice() {

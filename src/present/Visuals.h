@@ -62,13 +62,21 @@ public:
     // it is Screen itself; otherwise Screen is a 640 x 640 frame of its own
     // that PresentFrame enlarges into the window.
     SDL_Surface* Window = nullptr;
-    int WindowScale = 1;   // the windowed size, 1 to 4 times the frame
+    // The windowed size, 1 to 4 times the frame: a fraction such as 1.5 when
+    // asked for or once the player has resized the window.
+    double WindowScale = 1;
     int FullScreen = 0;    // 1: the view fills the desktop
     int DesktopWidth = 0;  // the desktop's size before the first window; 0 unknown
     int DesktopHeight = 0;
 
     // Opens the window for WindowScale and FullScreen; -1 after a failure line.
     int OpenWindow();
+    // The window dragged to a new size: the frame shown as large as fits,
+    // and the size remembered as WindowScale.
+    void ResizeWindow(int width, int height);
+    // The video mode of that size and kind, keeping the frame; -1 after a
+    // failure line.
+    int SetWindowMode(int width, int height, Uint32 flags);
     // F11: between the window and the full-screen view, keeping the frame.
     void ToggleFullScreen();
     // Frees a frame of its own before SDL goes down (the window is SDL's).

@@ -1,11 +1,13 @@
 // Window: the video window and the one way a finished frame reaches it.
-// The game always draws a 640 x 640 frame.  At scale 1 in a window that
-// frame is the window itself and is flipped as it is; at a larger scale or
-// on the whole desktop it is a surface of its own, enlarged into the window
-// each frame (sharp blocks at a whole-number ratio, smooth otherwise) and
-// centred on black.  The pointer is mapped back the same way.
+// The game always draws a 640 x 640 frame.  In a 640 x 640 window that
+// frame is the window itself and is flipped as it is; in a window of
+// another size (a larger scale, or one the player resized) or on the whole
+// desktop it is a surface of its own, enlarged into the window each frame
+// (sharp blocks at a whole-number ratio, smooth otherwise) and centred on
+// black.  The pointer is mapped back the same way.
 #include "Window.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +16,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "CommandLine.h"
 #include "Game.h"
+#include "Platform.h"
 #include "Visuals.h"
 
 namespace {
@@ -251,10 +255,33 @@ bool WindowPointToFrame(const FrameView& view, int windowX, int windowY, int& fr
     return true;
 }
 
-int LargestScaleThatFits(int scale, int desktopWidth, int desktopHeight) {
+int WindowSideForScale(double scale) { return int(std::lround(ScreenWidth * scale)); }
+
+double LargestScaleThatFits(double scale, int desktopWidth, int desktopHeight) {
     if (desktopWidth <= 0 || desktopHeight <= 0) return scale;
-    while (scale > 1 && (ScreenWidth * scale > desktopWidth || ScreenHeight * scale > desktopHeight))
-        scale--;
+    auto Fits = [&](int side) { return side <= desktopWidth && side <= desktopHeight; };
+    if (Fits(WindowSideForScale(scale))) return scale;
+    // Whole scales below the one asked for, for sharp pixels.
+    int whole = int(std::ceil(scale)) - 1;
+    while (whole > SmallestWindowScale && !Fits(ScreenWidth * whole)) whole--;
+    return whole < SmallestWindowScale ? SmallestWindowScale : whole;
+}
+
+WindowChoice ChooseWindow(double scale, int fullScreen, int desktopWidth, int desktopHeight) {
+    const bool known = desktopWidth > 0 && desktopHeight > 0;
+    // A desktop smaller than the frame shows all of it only in the
+    // full-screen view, the frame shrunk to fit.
+    if (known && (fullScreen || ScreenWidth > desktopWidth || ScreenHeight > desktopHeight))
+        return {desktopWidth, desktopHeight, 1, scale};
+    const double fitting = LargestScaleThatFits(scale, desktopWidth, desktopHeight);
+    const int side = WindowSideForScale(fitting);
+    return {side, side, fullScreen, fitting};
+}
+
+double ScaleForWindow(int windowWidth, int windowHeight) {
+    const double scale = double(ViewForWindow(windowWidth, windowHeight).Side) / ScreenWidth;
+    if (scale < SmallestWindowScale) return SmallestWindowScale;
+    if (scale > LargestWindowScale) return LargestWindowScale;
     return scale;
 }
 
@@ -282,23 +309,31 @@ int Visuals::OpenWindow() {
             DesktopHeight = info->current_h;
         }
     }
-    int width = ScreenWidth * WindowScale, height = ScreenHeight * WindowScale;
-    Uint32 flags = 0;
-    if (FullScreen && DesktopWidth > 0) {
-        width = DesktopWidth;
-        height = DesktopHeight;
-        flags = SDL_FULLSCREEN;
-    } else if (!FullScreen) {
-        int fitting = LargestScaleThatFits(WindowScale, DesktopWidth, DesktopHeight);
-        if (fitting != WindowScale) {
-            printf("Scale %d does not fit the %dx%d desktop: using scale %d.\n", WindowScale,
-                   DesktopWidth, DesktopHeight, fitting);
-            WindowScale = fitting;
-            width = ScreenWidth * WindowScale;
-            height = ScreenHeight * WindowScale;
-        }
-    }
+    const WindowChoice choice = ChooseWindow(WindowScale, FullScreen, DesktopWidth, DesktopHeight);
+    const bool forcedFullScreen = choice.FullScreen && !FullScreen;
+    if (forcedFullScreen)
+        printf("The %dx%d window does not fit the %dx%d desktop: using the full-screen view.\n",
+               ScreenWidth, ScreenHeight, DesktopWidth, DesktopHeight);
+    else if (choice.Scale != WindowScale)
+        printf("Scale %s does not fit the %dx%d desktop: using scale %s.\n",
+               ScaleText(WindowScale).c_str(), DesktopWidth, DesktopHeight,
+               ScaleText(choice.Scale).c_str());
+    FullScreen = choice.FullScreen;
+    WindowScale = choice.Scale;
+    // A window the player may resize; a new one opens in the desktop's centre.
+    SetWindowCentring(true);
+    if (SetWindowMode(choice.Width, choice.Height,
+                      FullScreen && DesktopWidth > 0 ? SDL_FULLSCREEN : SDL_RESIZABLE) == 0)
+        return 0;
+    if (!forcedFullScreen) return -1;
+    // No full-screen view to be had: the window, even if it sticks out.
+    FullScreen = 0;
+    const int side =
+        WindowSideForScale(LargestScaleThatFits(WindowScale, DesktopWidth, DesktopHeight));
+    return SetWindowMode(side, side, SDL_RESIZABLE);
+}
 
+int Visuals::SetWindowMode(int width, int height, Uint32 flags) {
     // The frame drawn so far outlives the change of window: the separate
     // frame as it is, or a copy of a window that was the frame itself.
     SDL_Surface* frame = Screen;
@@ -311,7 +346,7 @@ int Visuals::OpenWindow() {
         return -1;
     }
     Window = opened;
-    if (!FullScreen && WindowScale == 1) {
+    if (!FullScreen && width == ScreenWidth && height == ScreenHeight) {
         Screen = Window;
         if (frame) {
             SDL_BlitSurface(frame, nullptr, Screen, nullptr);
@@ -335,6 +370,24 @@ int Visuals::OpenWindow() {
     }
     SDL_SetClipRect(Screen, nullptr);
     return 0;
+}
+
+void Visuals::ResizeWindow(int width, int height) {
+    if (!Window || FullScreen || width <= 0 || height <= 0) return;
+    if (width == Window->w && height == Window->h) return;
+    const int oldWidth = Window->w, oldHeight = Window->h;
+    // The window stays where the player dragged it.
+    SetWindowCentring(false);
+    if (SetWindowMode(width, height, SDL_RESIZABLE) == 0) {
+        WindowScale = ScaleForWindow(width, height);
+        PresentFrame();
+        return;
+    }
+    // That size cannot be had: back to the one that worked.
+    if (SetWindowMode(oldWidth, oldHeight, SDL_RESIZABLE) == 0)
+        PresentFrame();
+    else if (TheGame)
+        TheGame->QuitGame = 1;
 }
 
 void Visuals::ToggleFullScreen() {

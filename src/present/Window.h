@@ -1,6 +1,7 @@
-// Window: where the 640 x 640 frame sits in a larger window or on the whole
-// desktop, how a pointer position there maps back into the frame, and the
-// enlargement of the frame into the window.  The arithmetic is pure, so the
+// Window: which window opens for a scale on a desktop, where the 640 x 640
+// frame sits in a larger (or resized) window or on the whole desktop, how a
+// pointer position there maps back into the frame, and the enlargement of
+// the frame into the window.  The arithmetic is pure, so the
 // tests check it without a display.
 #pragma once
 #include "SDL.h"
@@ -23,9 +24,29 @@ bool IsWholeNumberView(const FrameView& view);
 bool WindowPointToFrame(const FrameView& view, int windowX, int windowY, int& frameX,
                         int& frameY);
 
-// The scale asked for, lowered until its window fits a desktop of this
-// size; a desktop of unknown size (0) lowers nothing.
-int LargestScaleThatFits(int scale, int desktopWidth, int desktopHeight);
+// The side of the square window for a scale (1.5: 960 pixels).
+int WindowSideForScale(double scale);
+
+// The scale asked for, kept when its window fits a desktop of this size,
+// else lowered to the largest whole scale that fits (1 at the least); a
+// desktop of unknown size (0) lowers nothing.
+double LargestScaleThatFits(double scale, int desktopWidth, int desktopHeight);
+
+// What opening the window gives for the scale and view asked for on a
+// desktop of this size (0 x 0 when unknown): the full-screen view when
+// asked for, or when even the plain 640 x 640 window would not fit;
+// otherwise the square window of the scale that fits.
+struct WindowChoice {
+    int Width;
+    int Height;
+    int FullScreen;  // 1: the view fills the desktop
+    double Scale;    // the windowed scale from now on
+};
+WindowChoice ChooseWindow(double scale, int fullScreen, int desktopWidth, int desktopHeight);
+
+// The scale a window dragged to this size is remembered as: the side of the
+// frame shown in it over 640, kept from 1 to 4.
+double ScaleForWindow(int windowWidth, int windowHeight);
 
 // Draws the frame into the view of the window: at a whole-number ratio each
 // frame pixel becomes a block, otherwise the picture is scaled smoothly.

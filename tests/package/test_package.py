@@ -77,13 +77,17 @@ class DebianPackage(unittest.TestCase):
             cls.start_xvfb()
         purge()
         cls.addClassCleanup(purge)
-        installed = run("apt-get", "install", "-y", "./" + os.path.basename(cls.deb),
+        cls.install()
+        cls.listed = run("dpkg", "-L", PACKAGE).stdout.split("\n")
+        cls.listed = [path for path in cls.listed if path.startswith("/")]
+
+    @classmethod
+    def install(cls, *options):
+        installed = run("apt-get", "install", "-y", *options, "./" + os.path.basename(cls.deb),
                         cwd=os.path.dirname(cls.deb),
                         env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
         if installed.returncode != 0:
             raise AssertionError("apt-get install failed:\n" + installed.stdout + installed.stderr)
-        cls.listed = run("dpkg", "-L", PACKAGE).stdout.split("\n")
-        cls.listed = [path for path in cls.listed if path.startswith("/")]
 
     @classmethod
     def start_xvfb(cls):
@@ -159,6 +163,48 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(oct(stat.S_IMODE(info.st_mode)), oct(0o2775))
         self.assertEqual(info.st_uid, 0)
         self.assertEqual(info.st_gid, grp.getgrnam("games").gr_gid)
+
+    def test_an_administrators_statoverride_decides_the_shared_folder(self):
+        """An override for the shared folder wins over the package's own
+        root:games 2775, whether the package is reinstalled over it or
+        installed afresh with it already in place (dpkg applies it when it
+        unpacks the folder); without one the package's mode comes back."""
+        def reinstall():
+            self.install("--reinstall")
+
+        def install_afresh():
+            purge()
+            self.assertFalse(os.path.lexists(SHARED))
+            self.install()
+
+        def drop_override():
+            if run("dpkg-statoverride", "--list", SHARED).returncode == 0:
+                subprocess.run(["dpkg-statoverride", "--remove", SHARED], check=True,
+                               capture_output=True)
+
+        # Whatever happens, the machine is left without the override and
+        # with the package installed as the other tests expect it.
+        self.addCleanup(self.install, "--reinstall")
+        self.addCleanup(drop_override)
+        games = grp.getgrnam("games").gr_gid
+        # The override is applied to the folder at once when it is there
+        # (--update), as an administrator changing an installed game does.
+        for name, options, action in (("reinstalled over it", ["--update"], reinstall),
+                                      ("installed afresh with it in place", [], install_afresh)):
+            with self.subTest(name):
+                added = run("dpkg-statoverride", *options, "--add", "root", "games", "2770", SHARED)
+                self.assertEqual(added.returncode, 0, added.stderr)
+                try:
+                    action()
+                    info = os.stat(SHARED)
+                    self.assertEqual((info.st_uid, info.st_gid, oct(stat.S_IMODE(info.st_mode))),
+                                     (0, games, oct(0o2770)))
+                finally:
+                    drop_override()
+        reinstall()
+        info = os.stat(SHARED)
+        self.assertEqual((info.st_uid, info.st_gid, oct(stat.S_IMODE(info.st_mode))),
+                         (0, games, oct(0o2775)))
 
     def test_command_line(self):
         usage = run(PROGRAM, "--help").stdout

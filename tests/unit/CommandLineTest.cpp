@@ -12,7 +12,7 @@ struct CommandLineCase {
     bool Accepted;
     bool ShowHelp;
     bool ShowVersion;
-    int WindowScale;
+    double WindowScale;
     int FullScreen;
 };
 
@@ -52,7 +52,27 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"--scale", "2", "--fullscreen"}, true, false, false, 2, 1},
         CommandLineCase{{"--scale", "0"}, false},
         CommandLineCase{{"--scale", "5"}, false},
-        CommandLineCase{{"--scale", "2.5"}, false},
+        // A fraction: any window size from 1 to 4 times the frame.
+        CommandLineCase{{"--scale", "2.5"}, true, false, false, 2.5, -1},
+        CommandLineCase{{"--scale", "1.5"}, true, false, false, 1.5, -1},
+        CommandLineCase{{"--scale=1.25"}, true, false, false, 1.25, -1},
+        CommandLineCase{{"--scale", "4.0"}, true, false, false, 4, -1},
+        CommandLineCase{{"--scale", "1.0015625"}, true, false, false, 1.0015625, -1},
+        CommandLineCase{{"--scale", "1.5", "--window"}, true, false, false, 1.5, 0},
+        CommandLineCase{{"--scale", "4.5"}, false},
+        CommandLineCase{{"--scale", "4.0000001"}, false},
+        CommandLineCase{{"--scale", "0.99"}, false},
+        CommandLineCase{{"--scale", "1."}, false},
+        CommandLineCase{{"--scale", ".5"}, false},
+        CommandLineCase{{"--scale", "1,5"}, false},
+        CommandLineCase{{"--scale", "1.5.0"}, false},
+        CommandLineCase{{"--scale", "1.00000001"}, false},
+        CommandLineCase{{"--scale", "3/2"}, false},
+        CommandLineCase{{"--scale", "1e0"}, false},
+        CommandLineCase{{"--scale", "-1.5"}, false},
+        CommandLineCase{{"--scale", "+2"}, false},
+        CommandLineCase{{"--scale", " 1.5"}, false},
+        CommandLineCase{{"--scale", "inf"}, false},
         CommandLineCase{{"--scale", "12"}, false},
         CommandLineCase{{"--scale", ""}, false},
         CommandLineCase{{"--scale"}, false},
@@ -60,6 +80,38 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"--bogus"}, false},
         CommandLineCase{{"play"}, false},
         CommandLineCase{{"--help", "--bogus"}, false}));
+
+// The shortest text of a scale, as the window file and the messages write
+// it, and what it reads back as.
+struct ScaleTextCase {
+    double Scale;
+    const char* Text;
+};
+
+class ScaleTexts : public ::testing::TestWithParam<ScaleTextCase> {};
+
+TEST_P(ScaleTexts, ShortestTextReadsBackTheSame) {
+    const ScaleTextCase& c = GetParam();
+    EXPECT_EQ(c.Text, ScaleText(c.Scale));
+    double read = 0;
+    ASSERT_TRUE(ReadScaleText(c.Text, read));
+    EXPECT_EQ(c.Scale, read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaleTexts,
+                         ::testing::Values(ScaleTextCase{1, "1"}, ScaleTextCase{4, "4"},
+                                           ScaleTextCase{1.5, "1.5"}, ScaleTextCase{2.25, "2.25"},
+                                           ScaleTextCase{1.6875, "1.6875"},
+                                           ScaleTextCase{641.0 / 640, "1.0015625"},
+                                           ScaleTextCase{2559.0 / 640, "3.9984375"}));
+
+TEST(ScaleTexts, EveryWindowSideInWholePixelsReadsBackExactly) {
+    for (int side = 640; side <= 2560; side++) {
+        double scale = double(side) / 640, read = 0;
+        ASSERT_TRUE(ReadScaleText(ScaleText(scale), read)) << side;
+        ASSERT_EQ(scale, read) << side << " as " << ScaleText(scale);
+    }
+}
 
 TEST(CommandLineText, UsageNamesEveryOptionAndVersionIsTheGames) {
     std::string usage = UsageText();

@@ -122,6 +122,93 @@ INSTANTIATE_TEST_SUITE_P(Desktops, ScaleFit,
                                            FitCase{2, 1280, 1279, 1}, FitCase{1, 800, 600, 1},
                                            FitCase{4, 0, 0, 4}));
 
+// A fraction asked for is kept when it fits, else lowered to a whole scale.
+struct FractionFitCase {
+    double Asked;
+    int DesktopWidth, DesktopHeight;
+    double Given;
+};
+
+class FractionFit : public ::testing::TestWithParam<FractionFitCase> {};
+
+TEST_P(FractionFit, KeptWhenItFitsElseAWholeScale) {
+    const FractionFitCase& c = GetParam();
+    EXPECT_EQ(c.Given, LargestScaleThatFits(c.Asked, c.DesktopWidth, c.DesktopHeight));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, FractionFit,
+    ::testing::Values(FractionFitCase{1.5, 1920, 1080, 1.5}, FractionFitCase{1.6875, 1920, 1080, 1.6875},
+                      FractionFitCase{1.6890625, 1920, 1080, 1}, FractionFitCase{1.75, 1920, 1080, 1},
+                      FractionFitCase{2.5, 2560, 1440, 2}, FractionFitCase{2.5, 2560, 1600, 2.5},
+                      FractionFitCase{3.5, 3840, 2160, 3}, FractionFitCase{1.2, 700, 700, 1},
+                      FractionFitCase{1.5, 0, 0, 1.5}));
+
+// The window that opens: its size, the view and the scale in force.
+struct ChoiceCase {
+    double Scale;
+    int FullScreen;
+    int DesktopWidth, DesktopHeight;
+    WindowChoice Want;
+};
+
+class WindowChoices : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(WindowChoices, OpensWhatFitsTheDesktop) {
+    const ChoiceCase& c = GetParam();
+    WindowChoice got = ChooseWindow(c.Scale, c.FullScreen, c.DesktopWidth, c.DesktopHeight);
+    EXPECT_EQ(c.Want.Width, got.Width);
+    EXPECT_EQ(c.Want.Height, got.Height);
+    EXPECT_EQ(c.Want.FullScreen, got.FullScreen);
+    EXPECT_EQ(c.Want.Scale, got.Scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScalesAndDesktops, WindowChoices,
+    ::testing::Values(
+        ChoiceCase{1, 0, 1920, 1080, {640, 640, 0, 1}},
+        ChoiceCase{1.5, 0, 1920, 1080, {960, 960, 0, 1.5}},
+        ChoiceCase{2, 0, 1920, 1080, {640, 640, 0, 1}},
+        ChoiceCase{1.0015625, 0, 1920, 1080, {641, 641, 0, 1.0015625}},
+        ChoiceCase{4, 0, 2560, 1600, {1280, 1280, 0, 2}},
+        ChoiceCase{2.5, 0, 2560, 1600, {1600, 1600, 0, 2.5}},
+        ChoiceCase{1.5, 1, 1920, 1080, {1920, 1080, 1, 1.5}},
+        // Not even the plain window fits: the full-screen view, the scale kept.
+        ChoiceCase{1, 0, 640, 480, {640, 480, 1, 1}},
+        ChoiceCase{1, 0, 800, 600, {800, 600, 1, 1}},
+        ChoiceCase{3, 0, 800, 600, {800, 600, 1, 3}},
+        ChoiceCase{1, 0, 639, 1000, {639, 1000, 1, 1}},
+        ChoiceCase{1, 0, 640, 640, {640, 640, 0, 1}},
+        // A desktop of unknown size takes the scale as it is.
+        ChoiceCase{1.5, 0, 0, 0, {960, 960, 0, 1.5}},
+        ChoiceCase{2, 1, 0, 0, {1280, 1280, 1, 2}}));
+
+// The scale a resized window is remembered as.
+struct ResizedCase {
+    int WindowWidth, WindowHeight;
+    double Scale;
+};
+
+class ResizedScale : public ::testing::TestWithParam<ResizedCase> {};
+
+TEST_P(ResizedScale, TheShownFrameOverTheFramesSide) {
+    const ResizedCase& c = GetParam();
+    EXPECT_EQ(c.Scale, ScaleForWindow(c.WindowWidth, c.WindowHeight));
+    if (c.Scale > 1 && c.Scale < 4)
+        EXPECT_EQ(ViewForWindow(c.WindowWidth, c.WindowHeight).Side, WindowSideForScale(c.Scale))
+            << "the window comes back with the frame at the same size";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowSizes, ResizedScale,
+    ::testing::Values(ResizedCase{960, 960, 1.5}, ResizedCase{1000, 800, 1.25},
+                      ResizedCase{800, 1000, 1.25}, ResizedCase{1920, 1080, 1.6875},
+                      ResizedCase{641, 700, 1.0015625}, ResizedCase{2559, 2600, 3.9984375},
+                      ResizedCase{640, 640, 1}, ResizedCase{1280, 1280, 2},
+                      // Kept within 1 to 4.
+                      ResizedCase{500, 500, 1}, ResizedCase{300, 900, 1},
+                      ResizedCase{3000, 3000, 4}));
+
 // ---- the enlargement --------------------------------------------------------
 
 SDL_Surface* MakeSurface(int width, int height, int bits) {
@@ -336,7 +423,8 @@ class WindowText : public ::testing::TestWithParam<WindowTextCase> {};
 
 TEST_P(WindowText, TakesOnlyTwoKnownNumbers) {
     const WindowTextCase& c = GetParam();
-    int scale = 9, fullScreen = 9;
+    double scale = 9;
+    int fullScreen = 9;
     EXPECT_EQ(c.Taken, ParseWindowText(c.Text, scale, fullScreen));
     EXPECT_EQ(c.Taken ? c.Scale : 9, scale);
     EXPECT_EQ(c.Taken ? c.FullScreen : 9, fullScreen);
@@ -357,13 +445,132 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WindowText, WhatIsWrittenReadsBack) {
     for (int scale = SmallestWindowScale; scale <= LargestWindowScale; scale++)
         for (int full = 0; full <= 1; full++) {
-            int readScale = 0, readFull = 0;
+            double readScale = 0;
+            int readFull = 0;
             std::string text = FormatWindowText(scale, full);
             ASSERT_TRUE(ParseWindowText(text, readScale, readFull)) << text;
             EXPECT_EQ(scale, readScale);
             EXPECT_EQ(full, readFull);
         }
     EXPECT_EQ("3\n1\n", FormatWindowText(3, 1));
+}
+
+// The file with a fractional scale, as a resized window leaves it.
+struct FractionTextCase {
+    std::string Text;
+    bool Taken;
+    double Scale;
+    int FullScreen;
+};
+
+class FractionalWindowText : public ::testing::TestWithParam<FractionTextCase> {};
+
+TEST_P(FractionalWindowText, TakesAScaleWithDecimals) {
+    const FractionTextCase& c = GetParam();
+    double scale = 9;
+    int fullScreen = 9;
+    EXPECT_EQ(c.Taken, ParseWindowText(c.Text, scale, fullScreen));
+    EXPECT_EQ(c.Taken ? c.Scale : 9, scale);
+    EXPECT_EQ(c.Taken ? c.FullScreen : 9, fullScreen);
+    if (c.Taken) {
+        double again = 0;
+        int againFull = 0;
+        ASSERT_TRUE(ParseWindowText(FormatWindowText(scale, fullScreen), again, againFull));
+        EXPECT_EQ(scale, again);
+        EXPECT_EQ(fullScreen, againFull);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FractionalWindowText,
+    ::testing::Values(FractionTextCase{"1.5\n0\n", true, 1.5, 0},
+                      FractionTextCase{"2.25\r\n1\r\n", true, 2.25, 1},
+                      FractionTextCase{"1.0015625\n0", true, 1.0015625, 0},
+                      FractionTextCase{"3.9984375\n1\n", true, 3.9984375, 1},
+                      FractionTextCase{"4.0\n0\n", true, 4, 0},
+                      FractionTextCase{"01.5\n0\n", true, 1.5, 0},
+                      FractionTextCase{"4.5\n0\n", false, 0, 0},
+                      FractionTextCase{"0.5\n0\n", false, 0, 0},
+                      FractionTextCase{"1.\n0\n", false, 0, 0},
+                      FractionTextCase{".5\n0\n", false, 0, 0},
+                      FractionTextCase{"1,5\n0\n", false, 0, 0},
+                      FractionTextCase{"1.5.5\n0\n", false, 0, 0},
+                      FractionTextCase{"1.00000001\n0\n", false, 0, 0},
+                      FractionTextCase{"1.5\n0.0\n", false, 0, 0},
+                      FractionTextCase{"1.5 \n0\n", false, 0, 0},
+                      FractionTextCase{"1.5\n0\n1.5\n", false, 0, 0}));
+
+TEST(FractionalWindowText, WrittenShortAndWholeScalesAsBefore) {
+    EXPECT_EQ("1.5\n0\n", FormatWindowText(1.5, 0));
+    EXPECT_EQ("1.6875\n1\n", FormatWindowText(1080.0 / 640, 1));
+    EXPECT_EQ("2\n0\n", FormatWindowText(2.0, 0));
+}
+
+// Files the game wrote before scales could be fractions read as they did.
+class OldWindowFile : public ::testing::TestWithParam<WindowTextCase> {};
+
+TEST_P(OldWindowFile, ReadsAsBefore) {
+    const WindowTextCase& c = GetParam();
+    double scale = 9;
+    int fullScreen = 9;
+    EXPECT_EQ(c.Taken, ParseWindowText(c.Text, scale, fullScreen));
+    EXPECT_EQ(c.Taken ? c.Scale : 9, scale);
+    EXPECT_EQ(c.Taken ? c.FullScreen : 9, fullScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, OldWindowFile,
+    ::testing::Values(WindowTextCase{"1\n0\n", true, 1, 0}, WindowTextCase{"3\n1\n", true, 3, 1},
+                      WindowTextCase{"02\n01\n", true, 2, 1}, WindowTextCase{"04\n00\n", true, 4, 0},
+                      WindowTextCase{"2\r\n0", true, 2, 0}, WindowTextCase{"00\n0\n", false, 0, 0},
+                      WindowTextCase{"004\n0\n", false, 0, 0}, WindowTextCase{"2\n001\n", false, 0, 0},
+                      WindowTextCase{"2\n10\n", false, 0, 0}, WindowTextCase{"2\n\r\n", false, 0, 0},
+                      WindowTextCase{"\n2\n0\n", false, 0, 0}));
+
+// The reader of whole scales as it stood before fractions: one or two
+// digits a line, a scale from 1 to 4 and a view of 0 or 1.
+bool ReadOldWindowText(const std::string& text, int& scale, int& fullScreen) {
+    size_t at = 0;
+    int values[2] = {0, 0};
+    for (int& value : values) {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line.size() > 2) return false;
+        for (char c : line) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + (c - '0');
+        }
+    }
+    if (at < text.size() || values[0] < 1 || values[0] > 4 || values[1] > 1) return false;
+    scale = values[0];
+    fullScreen = values[1];
+    return true;
+}
+
+TEST(OldWindowFile, EveryShortTextWithoutAPointReadsAsBefore) {
+    // Every text of up to six characters from these: whatever the old
+    // reader made of it, the reader now makes the same.
+    const std::string alphabet = "01245\n\rx";
+    const size_t base = alphabet.size();
+    int taken = 0;
+    for (size_t length = 0; length <= 6; length++) {
+        size_t count = 1;
+        for (size_t i = 0; i < length; i++) count *= base;
+        for (size_t n = 0; n < count; n++) {
+            std::string text;
+            for (size_t i = 0, rest = n; i < length; i++, rest /= base) text += alphabet[rest % base];
+            int oldScale = 9, oldFull = 9, newFull = 9;
+            double newScale = 9;
+            bool wasTaken = ReadOldWindowText(text, oldScale, oldFull);
+            ASSERT_EQ(wasTaken, ParseWindowText(text, newScale, newFull)) << "'" << text << "'";
+            ASSERT_EQ(double(oldScale), newScale) << "'" << text << "'";
+            ASSERT_EQ(oldFull, newFull) << "'" << text << "'";
+            taken += wasTaken;
+        }
+    }
+    EXPECT_GT(taken, 100) << "the texts reach the old reader's accepted forms";
 }
 
 std::string ReadFile(const std::string& path) {
@@ -417,6 +624,18 @@ TEST_F(WindowFileOnDisk, ChoiceComesBackAndTheSettingsFileKeepsItsSixLines) {
     LoadWindowChoice();
     EXPECT_EQ(3, TheVisuals->WindowScale);
     EXPECT_EQ(1, TheVisuals->FullScreen);
+}
+
+TEST_F(WindowFileOnDisk, FractionalScaleComesBack) {
+    TheVisuals->WindowScale = 1.5;
+    TheVisuals->FullScreen = 0;
+    SaveWindowChoice();
+    EXPECT_EQ("1.5\n0\n", ReadFile(Folder + WindowFileName));
+    TheVisuals->WindowScale = 1;
+    TheVisuals->FullScreen = 1;
+    LoadWindowChoice();
+    EXPECT_EQ(1.5, TheVisuals->WindowScale);
+    EXPECT_EQ(0, TheVisuals->FullScreen);
 }
 
 TEST_F(WindowFileOnDisk, BrokenOrMissingFileLeavesThePlainWindow) {
@@ -531,6 +750,119 @@ TEST_F(WindowInput, ClickOnTheBordersDoesNothing) {
     EXPECT_EQ(-1, C.MouseX);
     EXPECT_EQ(-1, C.MouseY);
     EXPECT_NE(SDL_MOUSEBUTTONDOWN, TheGame->Event.type);
+}
+
+// The window dragged to a new size, as SDL reports it.
+SDL_Event ResizedTo(int width, int height) {
+    SDL_Event resized = {};
+    resized.type = SDL_VIDEORESIZE;
+    resized.resize.w = width;
+    resized.resize.h = height;
+    return resized;
+}
+
+Rgb WindowPixel(int x, int y) {
+    Rgb c;
+    ReadPixel(TheVisuals->Window, x, y, c.R, c.G, c.B);
+    return c;
+}
+
+// The window opened by the game itself: a frame of its own is freed again.
+class WindowResize : public WindowInput {
+protected:
+    void TearDown() override {
+        if (TheVisuals->Window && TheVisuals->Screen != TheVisuals->Window)
+            TheVisuals->CloseWindow();
+        WindowInput::TearDown();
+    }
+    void Paint(Uint8 r, Uint8 g, Uint8 b) {
+        SDL_FillRect(TheVisuals->Screen, nullptr, SDL_MapRGB(TheVisuals->Screen->format, r, g, b));
+    }
+};
+
+TEST_F(WindowResize, DraggedWindowShowsTheFrameAsLargeAsFitsAndIsRemembered) {
+    Paint(255, 255, 255);
+    Dev.Queue.push_back(ResizedTo(1000, 800));
+    GetAllUserInput();
+    ASSERT_TRUE(TheVisuals->Window);
+    EXPECT_EQ(1000, TheVisuals->Window->w);
+    EXPECT_EQ(800, TheVisuals->Window->h);
+    EXPECT_NE(TheVisuals->Window, TheVisuals->Screen) << "the frame is a surface of its own now";
+    EXPECT_EQ(1.25, TheVisuals->WindowScale);
+    EXPECT_NE(SDL_VIDEORESIZE, TheGame->Event.type) << "the screens never see the resize";
+    EXPECT_EQ((Rgb{255, 255, 255}), ScreenPixel(320, 320)) << "the frame outlives the resize";
+    // Shown at once: an 800-pixel frame from x 100, black on either side.
+    EXPECT_EQ((Rgb{255, 255, 255}), WindowPixel(100, 0));
+    EXPECT_EQ((Rgb{255, 255, 255}), WindowPixel(899, 799));
+    EXPECT_EQ((Rgb{0, 0, 0}), WindowPixel(99, 400));
+    EXPECT_EQ((Rgb{0, 0, 0}), WindowPixel(900, 400));
+
+    // The pointer maps into the enlarged frame; a click lands there.
+    Dev.MouseX = 100 + 500;
+    Dev.MouseY = 250;
+    GetAllUserInput();
+    EXPECT_EQ(400, C.MouseX);
+    EXPECT_EQ(200, C.MouseY);
+    Dev.Queue.push_back(LeftClickAt(100 + 500, 250));
+    Dev.MouseButtons = SDL_BUTTON_LMASK;
+    GetAllUserInput();
+    EXPECT_EQ(1, C.ActionOne[MouseDevice]);
+    EXPECT_EQ(400, TheGame->Event.button.x);
+    EXPECT_EQ(200, TheGame->Event.button.y);
+    Dev.MouseButtons = 0;
+
+    // Back to 640 x 640: the window is the frame again, as at the start.
+    Paint(0, 0, 255);
+    Dev.Queue.push_back(ResizedTo(640, 640));
+    GetAllUserInput();
+    EXPECT_EQ(TheVisuals->Window, TheVisuals->Screen);
+    EXPECT_EQ(1, TheVisuals->WindowScale);
+    EXPECT_EQ((Rgb{0, 0, 255}), ScreenPixel(639, 639));
+}
+
+TEST_F(WindowResize, FullScreenViewIgnoresResizes) {
+    Dev.KeyDown(SDLK_F11);
+    GetAllUserInput();
+    Dev.KeyUp(SDLK_F11);
+    ASSERT_EQ(1, TheVisuals->FullScreen);
+    const int width = TheVisuals->Window->w, height = TheVisuals->Window->h;
+    Dev.Queue.push_back(ResizedTo(960, 960));
+    GetAllUserInput();
+    EXPECT_EQ(width, TheVisuals->Window->w);
+    EXPECT_EQ(height, TheVisuals->Window->h);
+    EXPECT_EQ(1, TheVisuals->WindowScale);
+}
+
+TEST_F(WindowResize, DesktopSmallerThanTheFrameGetsTheFullScreenViewAndSaysSo) {
+    const std::string said =
+        "The 640x640 window does not fit the 640x480 desktop: using the full-screen view.\n";
+    TheVisuals->DesktopWidth = 640;
+    TheVisuals->DesktopHeight = 480;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(0, TheVisuals->OpenWindow());
+    EXPECT_EQ(said, testing::internal::GetCapturedStdout());
+    EXPECT_EQ(1, TheVisuals->FullScreen);
+    EXPECT_EQ(1, TheVisuals->WindowScale);
+    ASSERT_TRUE(TheVisuals->Window);
+    EXPECT_EQ(640, TheVisuals->Window->w);
+    EXPECT_EQ(480, TheVisuals->Window->h);
+    // The whole frame is shown, 480 pixels high from x 80.
+    Dev.MouseX = 80 + 240;
+    Dev.MouseY = 240;
+    GetAllUserInput();
+    EXPECT_EQ(320, C.MouseX);
+    EXPECT_EQ(320, C.MouseY);
+    Dev.MouseX = 79;
+    GetAllUserInput();
+    EXPECT_EQ(-1, C.MouseX) << "left of the frame";
+
+    // F11 cannot give a window that fits: the view stays, and says why.
+    testing::internal::CaptureStdout();
+    Dev.KeyDown(SDLK_F11);
+    GetAllUserInput();
+    EXPECT_EQ(said, testing::internal::GetCapturedStdout());
+    EXPECT_EQ(1, TheVisuals->FullScreen);
+    EXPECT_EQ(480, TheVisuals->Window->h);
 }
 
 }  // namespace
