@@ -44,6 +44,7 @@ for ((first = 0; first < ${#names[@]}; first += parallel)); do
     name=${batch[$i]}
     log=build-fuzz/$name.log
     if wait "${pids[$i]}"; then
+      echo "$name passed"
       tail -n 3 "$log"
     else
       echo "$name failed; its report (whole log in $log):"
