@@ -354,8 +354,6 @@ struct LinkCase {
     int (*Make)(const char* target, const char* path);
 };
 
-void PrintTo(const LinkCase& c, std::ostream* out) { *out << c.Name; }
-
 class SharedFolderLink : public FilesOnDisk, public ::testing::WithParamInterface<LinkCase> {};
 
 TEST_P(SharedFolderLink, IsNeitherReadNorWrittenThrough) {
