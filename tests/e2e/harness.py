@@ -104,6 +104,19 @@ def _stop_display(server):
             server.wait()
 
 
+def keyboard_without_autorepeat():
+    """Turns the X server's key repeat off.  A key held through a slow
+    stretch of the machine would otherwise come and go again after the
+    repeat delay, and a menu would see two presses."""
+    from Xlib import X, display
+    screen = display.Display()
+    try:
+        screen.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
+        screen.sync()
+    finally:
+        screen.close()
+
+
 DISPLAY_SERVER, os.environ["DISPLAY"] = start_display()
 atexit.register(_stop_display, DISPLAY_SERVER)
 
@@ -196,6 +209,7 @@ class GameRun:
 
     # -- running ------------------------------------------------------------
     def start(self, wait_window=True):
+        keyboard_without_autorepeat()  # of whichever display the test uses now
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.process = subprocess.Popen([self.program] + self.arguments, cwd=self.work, env=self.env,
                                             stdin=subprocess.DEVNULL, stdout=out, stderr=err)
