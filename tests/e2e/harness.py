@@ -74,12 +74,13 @@ def _die_with_parent():
     libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
-def start_display(size="1280x1024"):
-    """A private Xvfb at 24 bits that does not reset when its last client
-    leaves; returns its process and its display name."""
+def start_display(size=(1280, 1024)):
+    """A private Xvfb of this size (width, height) at 24 bits that does not
+    reset when its last client leaves; returns its process and its display
+    name."""
     with tempfile.TemporaryFile() as number:
         server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(number.fileno()), "-screen", "0", size + "x24",
+            ["Xvfb", "-displayfd", str(number.fileno()), "-screen", "0", "%dx%dx24" % tuple(size),
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(number.fileno(),), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=_die_with_parent)
@@ -94,7 +95,7 @@ def start_display(size="1280x1024"):
     raise AssertionError("Xvfb did not start")
 
 
-def _stop_display(server):
+def stop_display(server):
     if server.poll() is None:
         server.terminate()
         try:
@@ -118,7 +119,27 @@ def keyboard_without_autorepeat():
 
 
 DISPLAY_SERVER, os.environ["DISPLAY"] = start_display()
-atexit.register(_stop_display, DISPLAY_SERVER)
+atexit.register(stop_display, DISPLAY_SERVER)
+
+
+class desktop_of:
+    """A private Xvfb of this size (width, height) as DISPLAY while the
+    block runs, for a test about the size of the desktop; the display of
+    the test process comes back after it.  A GameRun takes DISPLAY when it
+    is made, so make it inside the block."""
+
+    def __init__(self, size):
+        self.size = size
+
+    def __enter__(self):
+        self.server, display = start_display(self.size)
+        self.saved = os.environ["DISPLAY"]
+        os.environ["DISPLAY"] = display
+        return self
+
+    def __exit__(self, *exc):
+        os.environ["DISPLAY"] = self.saved
+        stop_display(self.server)
 
 
 class SharedFolderLock:

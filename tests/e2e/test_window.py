@@ -9,39 +9,19 @@ full-screen view and shows the whole title."""
 import os
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import GameRun  # noqa: E402
+from harness import GameRun, desktop_of  # noqa: E402
 
 DESKTOP = (2560, 1600)
 WINDOW_NAME = "Munchor5.0.02.window"
 # The title menu's OPTIONS button, in frame coordinates: the second button,
 # 50 pixels below the first at 230, centred.
 OPTIONS_BUTTON = (320, 295)
-
-
-def start_desktop(size=DESKTOP):
-    """An Xvfb of this size (2560 x 1600) at 24 bits; returns its process and
-    display."""
-    with tempfile.TemporaryFile() as number:
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(number.fileno()), "-screen", "0",
-             "%dx%dx24" % size, "-nolisten", "tcp", "-noreset"],
-            pass_fds=(number.fileno(),), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        end = time.time() + 20
-        while time.time() < end:
-            number.seek(0)
-            text = number.read().decode().strip()
-            if text:
-                return server, ":" + text
-            time.sleep(0.1)
-    server.kill()
-    raise AssertionError("Xvfb did not start")
 
 
 def differing_fraction(a, b):
@@ -88,27 +68,23 @@ def whole_desktop(run, save_as=None):
     return image
 
 
-class LargerWindow(unittest.TestCase):
+class WindowTestCase(unittest.TestCase):
+    """Tests on a desktop of their own, of the size `desktop` says."""
+
     @classmethod
     def setUpClass(cls):
-        cls.server, display = start_desktop()
-        cls.saved_display = os.environ.get("DISPLAY")
-        os.environ["DISPLAY"] = display
+        cls.display = desktop_of(cls.desktop)
+        cls.display.__enter__()
 
     @classmethod
     def tearDownClass(cls):
-        if cls.saved_display is None:
-            os.environ.pop("DISPLAY", None)
-        else:
-            os.environ["DISPLAY"] = cls.saved_display
-        cls.server.kill()
-        cls.server.wait()
+        cls.display.__exit__()
 
     def assertWindowSize(self, run, size, timeout=10):
         """The window reaches this size (a new video mode takes a moment)."""
         end = time.time() + timeout
         while run.geometry()[2:] != tuple(size) and time.time() < end:
-            time.sleep(0.1)
+            time.sleep(0.05)
         self.assertEqual(run.geometry()[2:], tuple(size))
 
     def window_file(self, run):
@@ -117,6 +93,10 @@ class LargerWindow(unittest.TestCase):
     def quit(self, run):
         run.key("Escape")
         self.assertEqual(run.wait_exit(), 0)
+
+
+class LargerWindow(WindowTestCase):
+    desktop = DESKTOP
 
     def title_at_scale_one(self):
         with GameRun() as run:
@@ -222,97 +202,14 @@ class LargerWindow(unittest.TestCase):
 # ---- the resized window and the small desktop ----------------------------
 
 COMMON_DESKTOP = (1920, 1080)
-START_SCREENS = ("ThankYouScreen", "SDLSplashScreen", "MakerSplashScreen")
-
-
-class Report:
-    """The game's own report of its frames: "<frame> <screen>" a line."""
-
-    def __init__(self, run):
-        self.path = os.path.join(run.root, "report.txt")
-        run.env["MUNCHOR_REPORT"] = self.path
-
-    def last(self):
-        """The last frame reported and the screen it names (0, "" before any)."""
-        try:
-            with open(self.path) as f:
-                lines = f.read().splitlines()
-        except FileNotFoundError:
-            return 0, ""
-        for line in reversed(lines):
-            parts = line.split()
-            if len(parts) == 2 and parts[0].isdigit():
-                return int(parts[0]), parts[1]
-        return 0, ""
-
-    def wait_for(self, screen, timeout=30, after=0):
-        """Waits until a frame later than `after` names the screen; its number."""
-        end = time.time() + timeout
-        while time.time() < end:
-            frame, name = self.last()
-            if name == screen and frame > after:
-                return frame
-            time.sleep(0.05)
-        raise AssertionError("the game never reported %s after frame %d (last: %r)"
-                             % (screen, after, self.last()))
-
-    def wait_frames(self, count, timeout=20):
-        """Waits until `count` more frames are reported; the last one's number."""
-        start = self.last()[0]
-        end = time.time() + timeout
-        while time.time() < end:
-            frame = self.last()[0]
-            if frame >= start + count:
-                return frame
-            time.sleep(0.05)
-        raise AssertionError("the game stopped reporting frames at %d" % self.last()[0])
-
-
-def reach_title(run, report):
-    """From the thank-you page to the title menu: Space once on each
-    start-up screen as the report names it (a key pressed during a
-    screen's deaf frames waits in the queue), until the title is reported."""
-    pressed = set()
-    end = time.time() + 40
-    while time.time() < end:
-        frame, screen = report.last()
-        if screen == "TitleScreen":
-            return report.wait_frames(2)
-        if screen in START_SCREENS and screen not in pressed:
-            run.key("space")
-            pressed.add(screen)
-        time.sleep(0.05)
-    raise AssertionError("the title menu was never reported (last: %r)" % (report.last(),))
-
-
-class desktop_of:
-    """A private Xvfb of this size as DISPLAY while the block runs."""
-
-    def __init__(self, size):
-        self.size = size
-
-    def __enter__(self):
-        self.server, display = start_desktop(self.size)
-        self.saved = os.environ.get("DISPLAY")
-        os.environ["DISPLAY"] = display
-        return self
-
-    def __exit__(self, *exc):
-        if self.saved is None:
-            os.environ.pop("DISPLAY", None)
-        else:
-            os.environ["DISPLAY"] = self.saved
-        self.server.kill()
-        self.server.wait()
 
 
 def plain_title():
     """The title menu in the plain 640 x 640 window, the picture the
     enlarged and shrunk views are compared with."""
     with GameRun() as run:
-        report = Report(run)
         run.start()
-        reach_title(run, report)
+        run.to_title()
         picture = run.screenshot("window-plain-title")
         run.key("Escape")
         run.wait_exit()
@@ -336,47 +233,32 @@ def drawing_size(run):
         screen.close()
 
 
-def window_file(run):
-    return os.path.join(os.path.dirname(run.settings_file), WINDOW_NAME)
-
-
-class ResizedWindow(unittest.TestCase):
+class ResizedWindow(WindowTestCase):
     """The most common desktop, 1920 x 1080, where only scale 1 of the
     whole scales fits."""
+    desktop = COMMON_DESKTOP
 
     @classmethod
     def setUpClass(cls):
-        cls.desktop = desktop_of(COMMON_DESKTOP)
-        cls.desktop.__enter__()
+        super().setUpClass()
         cls.plain = plain_title()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.__exit__()
-
-    def wait_window_size(self, run, size, timeout=10):
-        end = time.time() + timeout
-        while run.geometry()[2:] != tuple(size) and time.time() < end:
-            time.sleep(0.05)
-        self.assertEqual(run.geometry()[2:], tuple(size))
 
     def test_window_dragged_to_960_shows_the_frame_enlarged_and_takes_clicks(self):
         with GameRun() as run:
-            report = Report(run)
             run.start()
-            reach_title(run, report)
-            self.wait_window_size(run, (640, 640))
+            run.to_title()
+            self.assertWindowSize(run, (640, 640))
             # Without a window manager, xdotool's resize is what a drag of
             # the border gives the game: a new size for its window.
             subprocess.run(["xdotool", "windowmove", "--sync", run.window, "0", "0"], check=True)
             subprocess.run(["xdotool", "windowsize", run.window, "960", "960"], check=True)
-            self.wait_window_size(run, (960, 960))
+            self.assertWindowSize(run, (960, 960))
             end = time.time() + 10
             while drawing_size(run) != (960, 960) and time.time() < end:
                 time.sleep(0.05)
             self.assertEqual(drawing_size(run), (960, 960), "the game took the new size")
             self.assertEqual(run.geometry()[:2], (0, 0), "the window stays where it was put")
-            report.wait_frames(2)       # frames presented at the new size
+            run.wait_frames(2)          # frames presented at the new size
             enlarged = run.screenshot("window-resized-960")
             smooth = self.plain.resize((960, 960), Image.BILINEAR)
             blocky = self.plain.resize((960, 960), Image.NEAREST)
@@ -386,24 +268,20 @@ class ResizedWindow(unittest.TestCase):
                             differing_fraction(enlarged, blocky) / 2,
                             "smooth at 1.5 times, not blocks")
 
-            title_frame = report.last()[0]
             run.click(OPTIONS_BUTTON[0] * 3 // 2, OPTIONS_BUTTON[1] * 3 // 2)
-            report.wait_for("OptionsScreen", after=title_frame)
-            report.wait_frames(3)
+            run.wait_screen("OptionsScreen")
+            run.wait_frames(3)
             options = run.screenshot("window-resized-960-options")
             self.assertTrue(options_showing(options.resize((640, 640), Image.BILINEAR), 1))
-            run.key("Escape")
-            self.assertEqual(run.wait_exit(), 0)
-            with open(window_file(run)) as f:
+            self.quit(run)
+            with open(self.window_file(run)) as f:
                 self.assertEqual(f.read(), "1.5\n0\n", "the size is remembered as a scale")
 
             with GameRun(home=run.home) as again:
-                report = Report(again)
                 again.start()
-                report.wait_frames(1)
-                self.wait_window_size(again, (960, 960))
-                again.key("Escape")
-                self.assertEqual(again.wait_exit(), 0)
+                again.wait_started()
+                self.assertWindowSize(again, (960, 960))
+                self.quit(again)
 
     def test_fractional_scale_fits_the_common_desktop_or_is_lowered(self):
         # arguments, window size, the line about the scale (None: no line)
@@ -417,33 +295,32 @@ class ResizedWindow(unittest.TestCase):
         ]
         for arguments, size, line in cases:
             with self.subTest(arguments=arguments), GameRun(arguments=arguments) as run:
-                report = Report(run)
                 run.start()
-                report.wait_frames(1)
-                self.wait_window_size(run, size)
+                run.wait_started()
+                self.assertWindowSize(run, size)
                 said = [text for text in run.stdout.splitlines() if "fit" in text]
                 self.assertEqual(said, [line] if line else [])
-                run.key("Escape")
-                self.assertEqual(run.wait_exit(), 0)
+                self.quit(run)
 
 
-class SmallDesktop(unittest.TestCase):
+class SmallDesktop(WindowTestCase):
     """Desktops smaller than the 640 x 640 frame: the game starts in the
     full-screen view, the whole frame shrunk to the desktop's height."""
 
+    desktop = (1280, 1024)  # for the plain title; each case makes its own
+
     @classmethod
     def setUpClass(cls):
-        with desktop_of((1280, 1024)):
-            cls.plain = plain_title()
+        super().setUpClass()
+        cls.plain = plain_title()
 
     def test_whole_title_shows_on_a_desktop_smaller_than_the_window(self):
         for size in ((640, 480), (800, 600)):
             width, height = size
             left = (width - height) // 2
             with self.subTest(desktop=size), desktop_of(size), GameRun() as run:
-                report = Report(run)
                 run.start()
-                reach_title(run, report)
+                run.to_title()
                 self.assertEqual(run.geometry(), (0, 0, width, height), "the desktop exactly")
                 self.assertIn("The 640x640 window does not fit the %dx%d desktop: using the "
                               "full-screen view." % size, run.stdout.splitlines())
@@ -459,8 +336,7 @@ class SmallDesktop(unittest.TestCase):
                 top = frame.crop((0, 0, height, height // 8)).resize((640, 80), Image.BILINEAR)
                 self.assertLess(differing_fraction(top, self.plain.crop((0, 0, 640, 80))), 0.1,
                                 "the title's top")
-                run.key("Escape")
-                self.assertEqual(run.wait_exit(), 0)
+                self.quit(run)
 
 
 if __name__ == "__main__":
