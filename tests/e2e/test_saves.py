@@ -58,7 +58,9 @@ class Signals(unittest.TestCase):
             with self.subTest(attempt=attempt), GameRun() as run:
                 run.start()
                 run.wait_for_output("EVERYTHING working...")
-                time.sleep(0.1 * attempt)  # at different moments of the frame loop
+                # At different moments of the frame loop: as start-up
+                # ends, then ever more of the game's frames later.
+                run.wait_frames(4 * attempt)
                 run.process.send_signal(signal.SIGQUIT)
                 started = time.time()
                 self.assertEqual(run.wait_exit(timeout=5), -signal.SIGQUIT)
