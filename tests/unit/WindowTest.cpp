@@ -468,16 +468,18 @@ void PrintTo(const WindowTextCase& c, std::ostream* out) {
         *out << " is refused";
 }
 
-class WindowText : public ::testing::TestWithParam<WindowTextCase> {};
-
-TEST_P(WindowText, TakesOnlyTwoKnownNumbers) {
-    const WindowTextCase& c = GetParam();
+// Reads the case's text: a refused text leaves both values as they were.
+void ExpectWindowTextRead(const WindowTextCase& c) {
     double scale = 9;
     int fullScreen = 9;
     EXPECT_EQ(c.Taken, ParseWindowText(c.Text, scale, fullScreen));
     EXPECT_EQ(c.Taken ? c.Scale : 9, scale);
     EXPECT_EQ(c.Taken ? c.FullScreen : 9, fullScreen);
 }
+
+class WindowText : public ::testing::TestWithParam<WindowTextCase> {};
+
+TEST_P(WindowText, TakesOnlyTwoKnownNumbers) { ExpectWindowTextRead(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, WindowText,
@@ -559,14 +561,7 @@ TEST(FractionalWindowText, WrittenShortAndWholeScalesAsBefore) {
 // Files the game wrote before scales could be fractions read as they did.
 class OldWindowFile : public ::testing::TestWithParam<WindowTextCase> {};
 
-TEST_P(OldWindowFile, ReadsAsBefore) {
-    const WindowTextCase& c = GetParam();
-    double scale = 9;
-    int fullScreen = 9;
-    EXPECT_EQ(c.Taken, ParseWindowText(c.Text, scale, fullScreen));
-    EXPECT_EQ(c.Taken ? c.Scale : 9, scale);
-    EXPECT_EQ(c.Taken ? c.FullScreen : 9, fullScreen);
-}
+TEST_P(OldWindowFile, ReadsAsBefore) { ExpectWindowTextRead(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, OldWindowFile,
