@@ -5,7 +5,6 @@ at once, every time, and saves nothing; SIGTERM is a normal quit that
 saves; a pipe in place of a data file reads as a missing file."""
 import os
 import signal
-import subprocess
 import sys
 import time
 import unittest

@@ -3,7 +3,6 @@ out, and start-up failures."""
 import os
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
