@@ -7,6 +7,7 @@
   'use strict';
   var FrameSide = 640;
   var canvas = document.getElementById('canvas');
+  var frame = document.getElementById('frame');
   var cover = document.getElementById('cover');
   var ended = document.getElementById('ended');
   var query = new URLSearchParams(window.location.search);
@@ -20,11 +21,11 @@
     var ratio = window.devicePixelRatio || 1;
     var side = Math.floor(Math.min(window.innerWidth, window.innerHeight) * ratio);
     var cssSide = side / ratio;
-    canvas.style.width = cssSide + 'px';
-    canvas.style.height = cssSide + 'px';
-    canvas.style.left = (window.innerWidth - cssSide) / 2 + 'px';
-    canvas.style.top = (window.innerHeight - cssSide) / 2 + 'px';
-    canvas.classList.toggle('sharp', side >= FrameSide && side % FrameSide === 0);
+    frame.style.width = cssSide + 'px';
+    frame.style.height = cssSide + 'px';
+    frame.style.left = (window.innerWidth - cssSide) / 2 + 'px';
+    frame.style.top = (window.innerHeight - cssSide) / 2 + 'px';
+    frame.classList.toggle('sharp', side >= FrameSide && side % FrameSide === 0);
   }
   window.addEventListener('resize', fitCanvas);
   fitCanvas();
