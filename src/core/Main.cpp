@@ -257,6 +257,7 @@ void RunFrame() {
         DrawGameText(TheVisuals->TextBuffer, White, FrameRateMargin, FrameRateY, JustifyRight);
     }
     TheVisuals->PresentFrame();
+    if (SavesEveryChange) SaveChangedFiles();
     FramesRun++;
     ReportFrame(NameForScreen(game.ScreenToDisplay));
 }
