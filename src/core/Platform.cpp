@@ -360,8 +360,8 @@ const bool SavesEveryChange = true;
 
 namespace {
 const char* const WebSaveFolder = "/munchor-vesper/";
-// The desktop's wait for another copy's lock.
-const int WebLockWaitMilliseconds = 2000;
+// As long as the desktop waits for another copy's lock.
+const int WebLockWaitMilliseconds = int(LockTries * LockTryMicroseconds / 1000);
 
 EM_ASYNC_JS(int, OpenWebSaves, (const char* folder), {
     if (typeof MunchorSaves === 'undefined') return 0;
