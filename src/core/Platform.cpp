@@ -20,6 +20,10 @@
 
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #ifndef MUNCHOR_SHARED_FOLDER
 #define MUNCHOR_SHARED_FOLDER "/var/games/munchor-vesper/"
 #endif
@@ -311,6 +315,24 @@ bool IsRegularDataFile(const char* path) {
     return path && stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool ReadDataFile(const char* path, std::string& bytes) {
+    // A map is 27 x 27 pixels; a picture of up to 1024 pixels a side at 32
+    // bits, with its headers, is the most a map file may hold.
+    const size_t MostDataBytes = 4 * 1024 * 1024 + 64 * 1024;
+    if (!IsRegularDataFile(path)) return false;
+    FILE* file = fopen(path, "rb");
+    if (!file) return false;
+    bytes.clear();
+    char chunk[4096];
+    size_t got;
+    while (bytes.size() < MostDataBytes && (got = fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, got);
+    bool ok = !ferror(file);
+    fclose(file);
+    if (bytes.size() > MostDataBytes) bytes.resize(MostDataBytes);
+    return ok;
+}
+
 bool EnterInstalledDataFolder() {
     char program[4096];
     ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
@@ -326,6 +348,35 @@ bool EnterInstalledDataFolder() {
     return chdir(folder.c_str()) == 0;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser has no file to append to: the page that asked for the report
+// (with report=1 in its address) keeps the lines in window.munchorReports.
+namespace {
+bool TestReportWanted = false;
+}
+
+void OpenTestReport() {
+    const char* wanted = getenv("MUNCHOR_REPORT");
+    TestReportWanted = wanted && *wanted;
+}
+
+// Whether asked for or not, the page hears which screen shows: each line
+// is a "munchor-report" event on the window, and Module.munchorScreen holds
+// the last frame's screen (the touch layer brings up the device's keyboard
+// for the name entry).
+void WriteTestReport(const char* line) {
+    EM_ASM({
+        var text = UTF8ToString($0);
+        var screen = text.slice(text.indexOf(' ') + 1);
+        if (screen !== 'exit') Module.munchorScreen = screen;
+        if ($1) {
+            if (!window.munchorReports) window.munchorReports = [];
+            window.munchorReports.push(text);
+        }
+        window.dispatchEvent(new CustomEvent('munchor-report', { detail: text }));
+    }, line, TestReportWanted ? 1 : 0);
+}
+#else
 namespace {
 int TestReportDescriptor = -1;
 }
@@ -346,6 +397,7 @@ void WriteTestReport(const char* line) {
     ssize_t written = write(TestReportDescriptor, text.data(), text.size());
     (void)written;
 }
+#endif
 
 #ifdef __EMSCRIPTEN__
 // In a browser the saved files live in the page's own file system, kept in
@@ -354,7 +406,6 @@ void WriteTestReport(const char* line) {
 // a lock taken brings in what other tabs saved and a lock let go stores
 // what this one wrote.  The game waits for each step without blocking the
 // page.
-#include <emscripten.h>
 
 const bool SavesEveryChange = true;
 
