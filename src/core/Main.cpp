@@ -257,9 +257,9 @@ void RunFrame() {
         DrawGameText(TheVisuals->TextBuffer, White, FrameRateMargin, FrameRateY, JustifyRight);
     }
     TheVisuals->PresentFrame();
-    if (SavesEveryChange) SaveChangedFiles();
     FramesRun++;
     ReportFrame(NameForScreen(game.ScreenToDisplay));
+    if (SavesEveryChange) SaveChangedFiles();
 }
 
 int ShutDown() {
