@@ -122,34 +122,61 @@ class SiteServer:
 CAPTURE_HOOK = r"""
 const wishes = arguments[0];
 const reports = window.munchorReports;
-if (!reports) return false;
+if (!reports) return 'no report array';
 const canvas = document.getElementById('canvas');
-const state = window.munchorCapture = window.munchorCapture ||
-    {shots: {}, counts: {}, previous: null, wishes: []};
-for (const wish of wishes) state.wishes.push(wish);
-if (reports.push.munchorCapture) return true;
-const push = reports.push;
-const capturingPush = function () {
-  const result = push.apply(this, arguments);
-  for (let i = 0; i < arguments.length; i++) {
-    const parts = String(arguments[i]).split(' ');
-    const frame = Number(parts[0]);
-    const drawnBy = state.previous;
-    if (drawnBy !== null) {
-      state.counts[drawnBy] = (state.counts[drawnBy] || 0) + 1;
-      for (const wish of state.wishes) {
-        if (wish.screen === drawnBy && wish.nth === state.counts[drawnBy] && !(wish.key in state.shots))
-          state.shots[wish.key] = {frame: frame, png: canvas.toDataURL('image/png')};
-      }
+let state = window.munchorCapture;
+const take = function (line, capturing) {
+  const parts = String(line).split(' ');
+  const drawnBy = state.previous;
+  if (drawnBy !== null) {
+    state.counts[drawnBy] = (state.counts[drawnBy] || 0) + 1;
+    for (const wish of state.wishes) {
+      if (wish.screen === drawnBy && wish.nth === state.counts[drawnBy] && !(wish.key in state.shots))
+        state.shots[wish.key] = capturing ? {frame: Number(parts[0]), png: canvas.toDataURL('image/png')}
+                                          : {frame: Number(parts[0]), late: true};
     }
-    if (parts[1] !== drawnBy) state.counts[parts[1]] = 0;
-    state.previous = parts[1];
   }
-  return result;
+  if (parts[1] !== drawnBy) state.counts[parts[1]] = 0;
+  state.previous = parts[1];
 };
-capturingPush.munchorCapture = true;
-reports.push = capturingPush;
-return true;
+if (!state) {
+  state = window.munchorCapture = {shots: {}, counts: {}, previous: null, wishes: []};
+  // The frames drawn before the hook came still count.
+  for (const line of reports) take(line, false);
+  const push = reports.push;
+  reports.push = function () {
+    const result = push.apply(this, arguments);
+    for (let i = 0; i < arguments.length; i++) take(arguments[i], true);
+    return result;
+  };
+}
+for (const wish of wishes) {
+  if (wish.screen === state.previous && state.counts[wish.screen] >= wish.nth)
+    return 'frame ' + wish.nth + ' of ' + wish.screen + ' is already past';
+  state.wishes.push(wish);
+}
+return 'ok';
+"""
+
+
+# Run before the page's own scripts: keeps every AudioContext the page
+# makes, so that a test can ask whether sound is running.
+AUDIO_WATCH = r"""
+(() => {
+  window.munchorAudioContexts = [];
+  for (const kind of ['AudioContext', 'webkitAudioContext']) {
+    const Original = window[kind];
+    if (!Original || Original.munchorWatched) continue;
+    const Watched = function () {
+      const context = new Original(...arguments);
+      window.munchorAudioContexts.push(context);
+      return context;
+    };
+    Watched.prototype = Original.prototype;
+    Watched.munchorWatched = true;
+    window[kind] = Watched;
+  }
+})();
 """
 
 
@@ -207,6 +234,21 @@ class Browser:
             query["seed"] = seed
         self.lines = []
         self.navigate(self.server.url(query))
+
+    def begin(self):
+        """Lifts the page's cover with a click, as a player starts."""
+        self.wait_until(lambda b: b.script(
+            "const c = document.getElementById('cover'); return !!c && !c.hidden;"),
+            "the cover")
+        left, top, width, height = self.canvas_rect()
+        self.pointer([("move", left + width / 2, top + height / 2), ("down",), ("up",)])
+        self.wait_until(lambda b: b.script("return document.getElementById('cover').hidden;"),
+                        "the cover to lift")
+
+    def audio_states(self):
+        """The states of the sound contexts the page made ("running",
+        "suspended", ...)."""
+        return self.script("return (window.munchorAudioContexts || []).map(c => c.state);")
 
     def reload(self):
         self.lines = []
@@ -302,9 +344,9 @@ class Browser:
     def capture(self, wishes):
         """Asks for frames to be captured as they are drawn: wishes are
         (key, screen, nth) — the nth frame that screen draws."""
-        ok = self.script(CAPTURE_HOOK, [{"key": k, "screen": s, "nth": n} for k, s, n in wishes])
-        if not ok:
-            raise AssertionError("the page has no report array to watch")
+        answer = self.script(CAPTURE_HOOK, [{"key": k, "screen": s, "nth": n} for k, s, n in wishes])
+        if answer != "ok":
+            raise AssertionError("%s: cannot capture %s: %s" % (self.engine, wishes, answer))
 
     def captured(self, key, timeout=TIMEOUT):
         """The frame captured for a wish, waited for: (frame, image)."""
@@ -317,7 +359,11 @@ class Browser:
                 found["shot"] = shot
             return bool(shot)
         self.wait_until(done, "the capture of " + key, timeout)
-        return found["shot"]["frame"], image_from_data_url(found["shot"]["png"])
+        shot = found["shot"]
+        if "png" not in shot:
+            raise AssertionError("%s: frame %d for %s was drawn before the capture was asked for"
+                                 % (self.engine, shot["frame"], key))
+        return shot["frame"], image_from_data_url(shot["png"])
 
     def close(self):
         try:
@@ -356,6 +402,7 @@ class Chromium(Browser):
         self.driver = webdriver.Chrome(service=service, options=options)
         self.driver.set_script_timeout(TIMEOUT)
         self._errors = []
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": AUDIO_WATCH})
         if touch:
             self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
                                         {"enabled": True, "maxTouchPoints": 5})
@@ -446,6 +493,7 @@ class FirefoxBidi(Browser):
         self.command("session.subscribe", {"events": ["log.entryAdded"]})
         tree = self.command("browsingContext.getTree", {})
         self.context = tree["contexts"][0]["context"]
+        self.command("script.addPreloadScript", {"functionDeclaration": "() => {%s}" % AUDIO_WATCH})
 
     def _wait_address(self):
         end = time.monotonic() + TIMEOUT
@@ -586,3 +634,26 @@ class FirefoxBidi(Browser):
 
 
 ENGINES = {"chromium": Chromium, "firefox": FirefoxBidi}
+
+
+class BrowserTestCase(unittest.TestCase):
+    """A test with browsers of its own; every page it opened must have
+    logged no error by the end."""
+
+    engine = "chromium"
+
+    def setUp(self):
+        require_site()
+        self.pages = []
+
+    def open_browser(self, engine=None, **options):
+        server = SiteServer()
+        self.addCleanup(server.close)
+        page = ENGINES[engine or self.engine](server, **options)
+        self.addCleanup(page.close)
+        self.pages.append(page)
+        return page
+
+    def tearDown(self):
+        for page in self.pages:
+            self.assertEqual([], page.console_errors(), "%s logged errors" % page.engine)
