@@ -21,6 +21,10 @@
 
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #ifndef MUNCHOR_SHARED_FOLDER
 #define MUNCHOR_SHARED_FOLDER "/var/games/munchor-vesper/"
 #endif
@@ -306,6 +310,24 @@ bool IsRegularDataFile(const char* path) {
     return path && stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool ReadDataFile(const char* path, std::string& bytes) {
+    // A map is 27 x 27 pixels; a picture of up to 1024 pixels a side at 32
+    // bits, with its headers, is the most a map file may hold.
+    const size_t MostDataBytes = 4 * 1024 * 1024 + 64 * 1024;
+    if (!IsRegularDataFile(path)) return false;
+    FILE* file = fopen(path, "rb");
+    if (!file) return false;
+    bytes.clear();
+    char chunk[4096];
+    size_t got;
+    while (bytes.size() < MostDataBytes && (got = fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, got);
+    bool ok = !ferror(file);
+    fclose(file);
+    if (bytes.size() > MostDataBytes) bytes.resize(MostDataBytes);
+    return ok;
+}
+
 bool EnterInstalledDataFolder() {
     char program[4096];
     ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
@@ -321,6 +343,26 @@ bool EnterInstalledDataFolder() {
     return chdir(folder.c_str()) == 0;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser has no file to append to: the page that asked for the report
+// (with report=1 in its address) keeps the lines in window.munchorReports.
+namespace {
+bool TestReportWanted = false;
+}
+
+void OpenTestReport() {
+    const char* wanted = getenv("MUNCHOR_REPORT");
+    TestReportWanted = wanted && *wanted;
+}
+
+void WriteTestReport(const char* line) {
+    if (!TestReportWanted) return;
+    EM_ASM({
+        if (!window.munchorReports) window.munchorReports = [];
+        window.munchorReports.push(UTF8ToString($0));
+    }, line);
+}
+#else
 namespace {
 int TestReportDescriptor = -1;
 }
@@ -341,6 +383,7 @@ void WriteTestReport(const char* line) {
     ssize_t written = write(TestReportDescriptor, text.data(), text.size());
     (void)written;
 }
+#endif
 
 namespace {
 const char* const SeedVariable = "MUNCHOR_SEED";

@@ -78,6 +78,10 @@ void IgnoreFileSizeSignal();
 // missing.
 bool IsRegularDataFile(const char* path);
 
+// Reads a whole data file (a maze map) into bytes; only a regular file is
+// read, and no more than MostDataBytes of it.  False when it cannot be read.
+bool ReadDataFile(const char* path, std::string& bytes);
+
 // An installed game keeps its data/ folder in a fixed place relative to its
 // program (set when the game is configured).  When that folder is there,
 // the working folder becomes the one holding it, so that the game starts
@@ -90,6 +94,8 @@ bool EnterInstalledDataFolder();
 // to it after every frame of the loop: "<frame> <screen>", the frame's number
 // counted from 1 and the name of the screen the next frame shows, and
 // "<frame> exit" once the files are saved at the end.  Players never set it.
+// In the browser the page sets it (its address asks with report=1) and each
+// line is pushed onto the page's window.munchorReports instead of a file.
 void OpenTestReport();
 void WriteTestReport(const char* line);
 

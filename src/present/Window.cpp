@@ -17,6 +17,16 @@
 #include "Game.h"
 #include "Visuals.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// web/frames.js: yields to the browser and returns once it has painted the
+// canvas, or once the frame's own time is over (a frame that cannot be
+// painted in time is dropped, as on a desktop display slower than the
+// pace).  A frame past its time (each step of a fade) always waits for the
+// paint, so that every step is seen.
+extern "C" void WaitForBrowserPaint(int millisecondsLeft);
+#endif
+
 namespace {
 // Fixed-point weights of the smooth enlargement: 128 is the whole pixel.
 // Seven bits keep a channel difference times a weight within 16 bits, so
@@ -274,6 +284,12 @@ void EnlargeFrame(SDL_Surface* frame, SDL_Surface* window, const FrameView& view
 }
 
 int Visuals::OpenWindow() {
+#ifdef __EMSCRIPTEN__
+    // In the browser the window is the 640 x 640 canvas itself; the page
+    // enlarges it to the browser window and owns the full-screen view.
+    WindowScale = 1;
+    FullScreen = 0;
+#endif
     // The desktop's own size, read before the game's first window changes it.
     if (!Window) {
         const SDL_VideoInfo* info = SDL_GetVideoInfo();
@@ -339,6 +355,11 @@ int Visuals::OpenWindow() {
 
 void Visuals::ToggleFullScreen() {
     if (!Window) return;
+#ifdef __EMSCRIPTEN__
+    // The browser's full-screen view, asked of the page (web/page.js).
+    EM_ASM({ if (window.munchorPage) window.munchorPage.toggleFullScreen(); });
+    return;
+#endif
     FullScreen = FullScreen ? 0 : 1;
     if (OpenWindow() == 0) {
         PresentFrame();
@@ -358,19 +379,28 @@ void Visuals::CloseWindow() {
     Window = nullptr;
 }
 
-void Visuals::PresentFrame() {
-    if (!Screen) return;
-    if (!Window || Window == Screen) {
-        SDL_Flip(Screen);
+// The finished frame into the window, enlarged when the window is larger.
+static void ShowFrameInWindow(SDL_Surface* frame, SDL_Surface* window) {
+    if (!frame) return;
+    if (!window || window == frame) {
+        SDL_Flip(frame);
         return;
     }
     // On an 8-bit display the frame's colours are the ones loaded last.
-    if (Screen->format->palette && Window->format->palette)
-        SDL_SetColors(Window, Screen->format->palette->colors, 0,
-                      Screen->format->palette->ncolors);
-    FrameView view = ViewForWindow(Window->w, Window->h);
-    EnlargeFrame(Screen, Window, view);
-    SDL_UpdateRect(Window, view.X, view.Y, Uint32(view.Side), Uint32(view.Side));
+    if (frame->format->palette && window->format->palette)
+        SDL_SetColors(window, frame->format->palette->colors, 0,
+                      frame->format->palette->ncolors);
+    FrameView view = ViewForWindow(window->w, window->h);
+    EnlargeFrame(frame, window, view);
+    SDL_UpdateRect(window, view.X, view.Y, Uint32(view.Side), Uint32(view.Side));
+}
+
+void Visuals::PresentFrame() {
+    ShowFrameInWindow(Screen, Window);
+#ifdef __EMSCRIPTEN__
+    int left = TheGame ? int(TheGame->NextFrameTicks - SDL_GetTicks()) : 0;
+    WaitForBrowserPaint(left);
+#endif
 }
 
 bool PointerToFrame(int& x, int& y) {
