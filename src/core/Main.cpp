@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "Audio.h"
 #include "Buttons.h"
@@ -213,7 +212,7 @@ int StartUp(const CommandLineOptions& options) {
     StartSound();
     OpenJoysticks();
 
-    srand(unsigned(time(nullptr)));
+    SeedRandomDraws(RandomSeed());
     Progress("EVERYTHING working...");
 
     if (!PreparePlayfield()) return -1;
