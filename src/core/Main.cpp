@@ -258,6 +258,7 @@ void RunFrame() {
     TheVisuals->PresentFrame();
     FramesRun++;
     ReportFrame(NameForScreen(game.ScreenToDisplay));
+    if (SavesEveryChange) SaveChangedFiles();
 }
 
 int ShutDown() {

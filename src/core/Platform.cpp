@@ -174,6 +174,7 @@ bool RewriteInPlace(const std::string& path, const std::string& text, bool share
 }
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
 bool FindSettingsFolder(std::string& folder) {
     return FindUserFolder("XDG_CONFIG_HOME", ".config", folder);
 }
@@ -189,6 +190,9 @@ bool FindHighScoreFolder(std::string& folder) {
     }
     return FindUserFolder("XDG_DATA_HOME", ".local/share", folder);
 }
+
+const bool SavesEveryChange = false;
+#endif
 
 bool FolderIsShared(const std::string& folder) {
     return SharedGamesFolder && folder == SharedGamesFolder;
@@ -267,6 +271,7 @@ bool WriteWholeFile(const std::string& path, const std::string& text, bool share
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 FolderLock::FolderLock(const std::string& folder, bool exclusive) : Descriptor(-1) {
     std::string path = folder;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -288,6 +293,7 @@ FolderLock::FolderLock(const std::string& folder, bool exclusive) : Descriptor(-
 FolderLock::~FolderLock() {
     if (Descriptor >= 0) close(Descriptor);  // closing lets the lock go
 }
+#endif
 
 void RemoveStaleSaveFiles(const std::string& folder) {
     DIR* dir = opendir(folder.c_str());
@@ -355,12 +361,21 @@ void OpenTestReport() {
     TestReportWanted = wanted && *wanted;
 }
 
+// Whether asked for or not, the page hears which screen shows: each line
+// is a "munchor-report" event on the window, and Module.munchorScreen holds
+// the last frame's screen (the touch layer brings up the device's keyboard
+// for the name entry).
 void WriteTestReport(const char* line) {
-    if (!TestReportWanted) return;
     EM_ASM({
-        if (!window.munchorReports) window.munchorReports = [];
-        window.munchorReports.push(UTF8ToString($0));
-    }, line);
+        var text = UTF8ToString($0);
+        var screen = text.slice(text.indexOf(' ') + 1);
+        if (screen !== 'exit') Module.munchorScreen = screen;
+        if ($1) {
+            if (!window.munchorReports) window.munchorReports = [];
+            window.munchorReports.push(text);
+        }
+        window.dispatchEvent(new CustomEvent('munchor-report', { detail: text }));
+    }, line, TestReportWanted ? 1 : 0);
 }
 #else
 namespace {
@@ -443,4 +458,59 @@ int RandomDraw() { return BrowserRandom.Draw(); }
 #else
 void SeedRandomDraws(unsigned seed) { srand(seed); }
 int RandomDraw() { return rand(); }
+#endif
+
+#ifdef __EMSCRIPTEN__
+// In a browser the saved files live in the page's own file system, kept in
+// the browser's IndexedDB by web/saves.js: the folders are one folder of
+// that store, the lock is the browser's lock shared by the game's tabs, and
+// a lock taken brings in what other tabs saved and a lock let go stores
+// what this one wrote.  The game waits for each step without blocking the
+// page.
+
+const bool SavesEveryChange = true;
+
+namespace {
+const char* const WebSaveFolder = "/munchor-vesper/";
+// As long as the desktop waits for another copy's lock.
+const int WebLockWaitMilliseconds = int(LockTries * LockTryMicroseconds / 1000);
+
+EM_ASYNC_JS(int, OpenWebSaves, (const char* folder), {
+    if (typeof MunchorSaves === 'undefined') return 0;
+    return await MunchorSaves.open(UTF8ToString(folder));
+});
+EM_ASYNC_JS(int, TakeWebLock, (const char* folder, int exclusive, int wait), {
+    if (typeof MunchorSaves === 'undefined') return -1;
+    return await MunchorSaves.lock(UTF8ToString(folder), exclusive != 0, wait);
+});
+EM_JS(void, LetWebLockGo, (int lock), {
+    if (typeof MunchorSaves !== 'undefined') MunchorSaves.release(lock);
+});
+EM_ASYNC_JS(void, BringInWebSaves, (), {
+    if (typeof MunchorSaves !== 'undefined') await MunchorSaves.pull();
+});
+EM_ASYNC_JS(void, StoreWebSaves, (), {
+    if (typeof MunchorSaves !== 'undefined') await MunchorSaves.push();
+});
+
+bool FindWebSaveFolder(std::string& folder) {
+    static bool opened = OpenWebSaves(WebSaveFolder) != 0;
+    if (!opened) return false;
+    folder = WebSaveFolder;
+    return true;
+}
+}  // namespace
+
+bool FindSettingsFolder(std::string& folder) { return FindWebSaveFolder(folder); }
+bool FindHighScoreFolder(std::string& folder) { return FindWebSaveFolder(folder); }
+
+FolderLock::FolderLock(const std::string& folder, bool exclusive)
+    : Descriptor(TakeWebLock(folder.c_str(), exclusive, WebLockWaitMilliseconds)) {
+    BringInWebSaves();
+}
+
+FolderLock::~FolderLock() {
+    StoreWebSaves();
+    if (Descriptor >= 0) LetWebLockGo(Descriptor);
+}
 #endif

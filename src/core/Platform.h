@@ -45,6 +45,10 @@ bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text)
 bool WriteWholeFile(const std::string& path, const std::string& text, bool shared,
                     std::string* failure = nullptr);
 
+// True where the game may end at any moment without its exit (a browser
+// tab): the saved files are then also written whenever they change.
+extern const bool SavesEveryChange;
+
 // An advisory lock on a folder, taken by every copy of the game before it
 // reads or rewrites a saved file there, so that two copies never interleave.
 // The folder itself is locked: no link can redirect it and nothing is
