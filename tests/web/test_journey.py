@@ -28,7 +28,7 @@ def saved_scores(page):
     (None when it has not been written)."""
     return page.script("""
         try { return new TextDecoder('latin1').decode(
-                  FS.readFile('/munchor-vesper/Munchor5.0.02.HishScores')); }
+                  Module.FS.readFile('/munchor-vesper/Munchor5.0.02.HishScores')); }
         catch (e) { return null; }""")
 
 
