@@ -1,7 +1,7 @@
 // touch.js: the game on a touch screen.  A tap is a left click where it
 // touches; a swipe steers Munchor, an arrow key pressed in the swipe's main
-// direction (a finger that goes on moving presses the next arrow once it has
-// gone far enough again, so one touch can steer round several corners).
+// direction (a finger that turns presses the new direction once it has gone
+// far enough that way, so one touch can steer round several corners).
 // While the name entry shows, a hidden text field holds the focus so that
 // the device brings up its keyboard; what is typed there reaches the game
 // as key presses.  SDL's own handling of touches (a press at the first
@@ -11,7 +11,7 @@ var MunchorTouch = {
   // A move this far (CSS pixels) from where the finger came down is a swipe.
   swipeDistance: 24,
   start: null,   // {x, y} of the finger, or null between touches
-  swiped: false,
+  swiped: null,  // the direction this touch last pressed
   field: null,
   realKeyDown: false,
 
@@ -21,20 +21,44 @@ var MunchorTouch = {
   backspaceCode: 8,
   enterCode: 13,
 
-  // Down then up: SDL takes one event a frame, so the game sees the key
-  // held for one frame and then let go, a single press.
+  // SDL applies every waiting event to the key and button states at each
+  // frame's start, and the game takes one event a frame: a press and its
+  // release sent together would cancel out.  So a press goes out as steps:
+  // the release follows once the game has taken the press and held it for
+  // a few frames, and the next press waits for the release to be taken.
+  holdFrames: 3,
+  steps: [],
+  framesToWait: 0,
+
+  send: function (steps) {
+    Array.prototype.push.apply(MunchorTouch.steps, steps);
+    MunchorTouch.sendNextStep();
+  },
+
+  sendNextStep: function () {
+    var self = MunchorTouch;
+    if (self.framesToWait > 0 || !self.steps.length || SDL.events.length) return;
+    self.steps.shift().forEach(function (event) { SDL.events.push(event); });
+    self.framesToWait = self.holdFrames;
+  },
+
+  key: function (type, keyCode) { return { type: type, keyCode: keyCode }; },
+
   pressKey: function (keyCode, shifted) {
-    if (shifted) SDL.events.push({ type: 'keydown', keyCode: MunchorTouch.shiftCode });
-    SDL.events.push({ type: 'keydown', keyCode: keyCode });
-    SDL.events.push({ type: 'keyup', keyCode: keyCode });
-    if (shifted) SDL.events.push({ type: 'keyup', keyCode: MunchorTouch.shiftCode });
+    var self = MunchorTouch;
+    var down = [self.key('keydown', keyCode)];
+    var up = [self.key('keyup', keyCode)];
+    if (shifted) {
+      down.unshift(self.key('keydown', self.shiftCode));
+      up.push(self.key('keyup', self.shiftCode));
+    }
+    self.send([down, up]);
   },
 
   click: function (x, y) {
     var at = { button: 0, pageX: x + window.scrollX, pageY: y + window.scrollY };
-    SDL.events.push(Object.assign({ type: 'mousemove' }, at));
-    SDL.events.push(Object.assign({ type: 'mousedown' }, at));
-    SDL.events.push(Object.assign({ type: 'mouseup' }, at));
+    MunchorTouch.send([[Object.assign({ type: 'mousemove' }, at), Object.assign({ type: 'mousedown' }, at)],
+                       [Object.assign({ type: 'mouseup' }, at)]]);
   },
 
   // The main direction of a move, once it is long enough.
@@ -56,15 +80,17 @@ var MunchorTouch = {
     if (event.type === 'touchstart') {
       if (self.start) return;  // a second finger changes nothing
       self.start = { x: touch.clientX, y: touch.clientY, id: touch.identifier };
-      self.swiped = false;
+      self.swiped = null;
       return;
     }
     if (!self.start || touch.identifier !== self.start.id) return;
     var way = self.direction(touch.clientX - self.start.x, touch.clientY - self.start.y);
     if (event.type === 'touchmove') {
       if (!way) return;
-      self.pressKey(self.arrowCodes[way], false);
-      self.swiped = true;
+      // One press a direction: a finger going on the same way presses
+      // nothing more, one turning presses the new way.
+      if (way !== self.swiped) self.pressKey(self.arrowCodes[way], false);
+      self.swiped = way;
       self.start = { x: touch.clientX, y: touch.clientY, id: touch.identifier };
       return;
     }
@@ -145,10 +171,13 @@ var MunchorTouch = {
     }
   },
 
-  // The game's report tells which screen shows after each frame.
+  // The game's report comes after each frame and tells which screen shows.
   onReport: function () {
-    if (Module.munchorScreen === 'NameInputScreen') MunchorTouch.showKeyboard();
-    else MunchorTouch.hideKeyboard();
+    var self = MunchorTouch;
+    if (self.framesToWait > 0) self.framesToWait--;
+    if (typeof SDL !== 'undefined' && SDL.events) self.sendNextStep();
+    if (Module.munchorScreen === 'NameInputScreen') self.showKeyboard();
+    else self.hideKeyboard();
   },
 };
 
