@@ -77,14 +77,16 @@ class TouchScreen(browser.BrowserTestCase):
 
     def test_the_name_field_types_keys_only_while_a_name_is_asked(self):
         page = self.page
-        # The page is told the name entry shows (a listener that runs before
-        # the touch layer's own rewrites the screen the report names), and
+        # The page is told the name entry shows (a listener put before the
+        # touch layer's own rewrites the screen the report names), and
         # the keys the field sends are recorded on their way to the game.
         page.script("""
             window.pretendScreen = 'NameInputScreen';
+            window.removeEventListener('munchor-report', MunchorTouch.onReport);
             window.addEventListener('munchor-report', function () {
               if (window.pretendScreen) Module.munchorScreen = window.pretendScreen;
-            }, true);
+            });
+            window.addEventListener('munchor-report', MunchorTouch.onReport);
             window.typedKeys = [];
             const push = SDL.events.push;
             SDL.events.push = function (event) {
