@@ -12,7 +12,10 @@
 // Both ways a file is copied only where it is missing or older on the other
 // side and nothing is ever deleted, so that a file written by this tab is
 // never undone by a pull and a tab that pushes without the lock cannot throw
-// away another tab's newer file.  Loaded as a --pre-js file.
+// away another tab's newer file.  (The game's own flush of a saved file,
+// fsync, also stores the folder: emscripten's IDBFS then copies this page's
+// folder over the stored one, which is safe under the lock, as the lock's
+// pull came first.)  Loaded as a --pre-js file.
 var MunchorSaves = {
   mount: null,
   held: {},
