@@ -47,16 +47,33 @@ mergeInto(LibraryManager.library, {
       return Math.ceil(MunchorFonts.context(font).measureText(text).width);
     },
 
+    // The game renders the same lines every frame (and each outlined line
+    // twice): finished renders are kept and copied.
+    rendered: null,  // a Map, made at the first render
+    MostRendersKept: 512,
+
     render: function(fontId, textPointer, colour, solid) {
       var font = SDL.fonts[fontId];
       if (!font || !font.css) return 0;
       var text = MunchorFonts.latin1(textPointer);
+      var red = HEAPU8[colour], green = HEAPU8[colour + 1], blue = HEAPU8[colour + 2];
+      var key = fontId + (solid ? 's' : 'b') + ((red << 16) | (green << 8) | blue) + ':' + text;
+      if (!MunchorFonts.rendered) MunchorFonts.rendered = new Map();
+      var kept = MunchorFonts.rendered.get(key);
+      if (kept) {
+        var copy = SDL.makeSurface(kept.width, kept.height, 0, false, 'text:' + text);
+        var copyCtx = SDL.surfaces[copy].ctx;
+        copyCtx.clearRect(0, 0, kept.width, kept.height);
+        copyCtx.drawImage(kept, 0, 0);
+        return copy;
+      }
       var width = Math.max(1, MunchorFonts.width(font, text));
       var surf = SDL.makeSurface(width, font.height, 0, false, 'text:' + text);
       var ctx = SDL.surfaces[surf].ctx;
+      // A canvas from the browser SDL's pool may hold an old picture.
+      ctx.clearRect(0, 0, width, font.height);
       ctx.font = font.css;
       ctx.textBaseline = 'alphabetic';
-      var red = HEAPU8[colour], green = HEAPU8[colour + 1], blue = HEAPU8[colour + 2];
       ctx.fillStyle = 'rgb(' + red + ',' + green + ',' + blue + ')';
       ctx.fillText(text, 0, font.ascent);
       if (solid) {
@@ -72,6 +89,12 @@ mergeInto(LibraryManager.library, {
         }
         ctx.putImageData(image, 0, 0);
       }
+      if (MunchorFonts.rendered.size >= MunchorFonts.MostRendersKept) MunchorFonts.rendered.clear();
+      var keep = document.createElement('canvas');
+      keep.width = width;
+      keep.height = font.height;
+      keep.getContext('2d').drawImage(SDL.surfaces[surf].canvas, 0, 0);
+      MunchorFonts.rendered.set(key, keep);
       return surf;
     },
   },
