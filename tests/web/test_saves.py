@@ -70,10 +70,10 @@ def table_text(rows):
 
 
 class BrowserSaves(browser.BrowserTestCase):
-    def chromium_with_profile(self, profile):
-        """A Chromium on a given profile folder, kept when it quits."""
-        server = browser.SiteServer()
-        self.addCleanup(server.close)
+    def chromium_with_profile(self, server, profile):
+        """A Chromium on a given profile folder, kept when it quits.  The
+        stored files belong to the site's origin: the same server, the same
+        port, each time."""
         with mock.patch.object(browser.tempfile, "mkdtemp", return_value=profile):
             page = browser.Chromium(server)
         self.addCleanup(self.quit, page)
@@ -108,14 +108,17 @@ class BrowserSaves(browser.BrowserTestCase):
         profile = tempfile.mkdtemp(prefix="munchor-web-saves-")
         self.addCleanup(shutil.rmtree, profile, ignore_errors=True)
 
-        first = self.chromium_with_profile(profile)
+        server = browser.SiteServer()
+        self.addCleanup(server.close)
+
+        first = self.chromium_with_profile(server, profile)
         self.to_options(first)
         self.assertIsNone(stored(first, SETTINGS), "nothing changed yet, nothing stored")
         self.step_game_speed(first)
         self.wait_stored(first, SETTINGS, "1\n2\n1\n1\n64\n64\n")
         self.quit(first)  # the browser closes without the game's exit
 
-        second = self.chromium_with_profile(profile)
+        second = self.chromium_with_profile(server, profile)
         self.to_options(second)
         self.assertEqual(stored(second, SETTINGS), "1\n2\n1\n1\n64\n64\n",
                          "the start kept the stored options")
