@@ -14,7 +14,13 @@ set(MUNCHOR_WEB_LIBRARIES
     ${CMAKE_SOURCE_DIR}/web/sound-volume.js
     ${CMAKE_SOURCE_DIR}/web/bitmaps.js
     ${CMAKE_SOURCE_DIR}/web/frames.js
-    ${CMAKE_SOURCE_DIR}/web/sdl12-calls.js)
+    ${CMAKE_SOURCE_DIR}/web/sdl12-calls.js
+    ${CMAKE_SOURCE_DIR}/web/gamepad.js)
+# Plain JavaScript run in the program's own scope before it starts (it
+# reaches the file system and the emulation's event queue).
+set(MUNCHOR_WEB_PRE_JS
+    ${CMAKE_SOURCE_DIR}/web/saves.js
+    ${CMAKE_SOURCE_DIR}/web/touch.js)
 # The page and what it loads beside the game.
 set(MUNCHOR_WEB_PAGE
     ${CMAKE_SOURCE_DIR}/web/index.html
@@ -45,6 +51,12 @@ function(munchor_web_site target data_folder)
       -sSTB_IMAGE=1
       "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_stbi_load,_stbi_load_from_memory,_stbi_image_free]"
       "SHELL:--preload-file ${data_folder}@/data")
+  # The saved files live in the browser's IndexedDB.
+  list(APPEND options -lidbfs.js)
+  foreach(script ${MUNCHOR_WEB_PRE_JS})
+    list(APPEND options "SHELL:--pre-js ${script}")
+  endforeach()
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${MUNCHOR_WEB_PRE_JS})
   foreach(library ${MUNCHOR_WEB_LIBRARIES})
     list(APPEND options "SHELL:--js-library ${library}")
   endforeach()

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "Audio.h"
 #include "Buttons.h"
@@ -212,7 +211,7 @@ int StartUp(const CommandLineOptions& options) {
     StartSound();
     OpenJoysticks();
 
-    srand(unsigned(time(nullptr)));
+    SeedRandomDraws(RandomSeed());
     Progress("EVERYTHING working...");
 
     if (!PreparePlayfield()) return -1;
@@ -258,6 +257,7 @@ void RunFrame() {
     TheVisuals->PresentFrame();
     FramesRun++;
     ReportFrame(NameForScreen(game.ScreenToDisplay));
+    if (SavesEveryChange) SaveChangedFiles();
 }
 
 int ShutDown() {

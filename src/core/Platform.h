@@ -3,6 +3,7 @@
 // reading and writing them safely, the lock that lets several copies of the
 // game share a folder, and which data files may be opened at all.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -52,6 +53,10 @@ bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text,
 // player simply may not write the file.
 bool WriteWholeFile(const std::string& path, const std::string& text, bool shared,
                     std::string* failure = nullptr);
+
+// True where the game may end at any moment without its exit (a browser
+// tab): the saved files are then also written whenever they change.
+extern const bool SavesEveryChange;
 
 // An advisory lock on a folder, taken by every copy of the game before it
 // reads or rewrites a saved file there, so that two copies never interleave.
@@ -129,3 +134,29 @@ int FinishProgram(int status);
 // line is pushed onto the page's window.munchorReports instead of a file.
 void OpenTestReport();
 void WriteTestReport(const char* line);
+
+// The seed of the ghosts' random draws: the clock in seconds, or the number
+// in MUNCHOR_SEED, which tests set to replay the same game in the desktop
+// and the browser builds.  Players never set it.
+unsigned RandomSeed();
+
+// The ghosts' random draws come from the C library's generator.  The
+// browser's C library has another one; there the same numbers come from
+// AdditiveRandom, so that one seed plays the same game everywhere.
+void SeedRandomDraws(unsigned seed);
+int RandomDraw();
+
+// The desktop C library's generator: each number the sum of the ones 3 and
+// 31 places back, the table filled from the seed by a multiplicative
+// generator and stirred 310 times; a draw is the sum without its lowest bit.
+class AdditiveRandom {
+public:
+    void Seed(unsigned seed);
+    int Draw();
+
+private:
+    static const int Lag = 31;
+    uint32_t Table[Lag];
+    int Front = 3;  // the one 3 back is at Front, the one 31 back at Rear
+    int Rear = 0;
+};
