@@ -9,7 +9,7 @@ mergeInto(LibraryManager.library, {
     var surfData = SDL.surfaces[surf];
     if (!surfData || !surfData.canvas) return -1;
     // Turning a key off cannot give back the pixels; the game never does.
-    if (!(flag & 0x1000 /* SDL_SRCCOLORKEY */)) return 0;
+    if (!(flag & 0x00020000 /* SDL_SRCCOLORKEY of these headers */)) return 0;
     var red = key & 0xff, green = (key >> 8) & 0xff, blue = (key >> 16) & 0xff;
     var ctx = surfData.canvas.getContext('2d');
     var image = ctx.getImageData(0, 0, surfData.width, surfData.height);

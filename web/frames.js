@@ -1,9 +1,31 @@
-// Frames: the one wait of every frame the game presents.  The game keeps its
-// own frame loop (ASYNCIFY unwinds it here and winds it up again), so this
-// is where the browser gets its turn: it paints the canvas and runs the page.
+// Frames: where the game's own frame loop gives the browser its turn.  The
+// game keeps its loop (ASYNCIFY unwinds it at these calls and winds it up
+// again): SDL_Delay sleeps out the rest of a frame on a timer, during which
+// the browser paints the canvas and runs the page; a frame presented with no
+// sleep since the last one (each step of a fade, which draws the next step
+// at once) waits until the browser has painted it, so that it is seen.
 mergeInto(LibraryManager.library, {
-  WaitForBrowserPaint__deps: ['$Asyncify'],
-  WaitForBrowserPaint: function(millisecondsLeft) {
+  $MunchorFrames: {
+    // True when the game slept since it last presented a frame.
+    sleptSincePresent: false,
+  },
+
+  SDL_Delay__deps: ['$Asyncify', '$MunchorFrames'],
+  SDL_Delay: function(milliseconds) {
+    MunchorFrames.sleptSincePresent = true;
+    Asyncify.handleSleep(function(wakeUp) {
+      setTimeout(wakeUp, milliseconds);
+    });
+  },
+
+  WaitForBrowserPaint__deps: ['$Asyncify', '$MunchorFrames'],
+  WaitForBrowserPaint: function() {
+    // The frame's sleep is still to come, or has just been: the browser
+    // paints during a sleep.
+    if (MunchorFrames.sleptSincePresent) {
+      MunchorFrames.sleptSincePresent = false;
+      return;
+    }
     Asyncify.handleSleep(function(wakeUp) {
       var woken = false;
       function wake() {
@@ -12,13 +34,10 @@ mergeInto(LibraryManager.library, {
         wakeUp();
       }
       // The paint follows the animation-frame callbacks; the game goes on in
-      // the task after it, so the frame just drawn is the one painted.
+      // the task after it, so the picture just drawn is the one painted.
       requestAnimationFrame(function() { setTimeout(wake, 0); });
-      // A frame whose time is up before the paint is dropped, as on a
-      // display slower than the pace; one past its time (a step of a fade)
-      // waits for the paint.  A hidden page paints nothing, yet the game
-      // goes on there.
-      setTimeout(wake, millisecondsLeft > 0 ? millisecondsLeft : 100);
+      // A hidden page paints nothing, yet the game goes on there.
+      setTimeout(wake, 100);
     });
   },
 });

@@ -19,12 +19,10 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-// web/frames.js: yields to the browser and returns once it has painted the
-// canvas, or once the frame's own time is over (a frame that cannot be
-// painted in time is dropped, as on a desktop display slower than the
-// pace).  A frame past its time (each step of a fade) always waits for the
-// paint, so that every step is seen.
-extern "C" void WaitForBrowserPaint(int millisecondsLeft);
+// web/frames.js: a frame presented without a sleep since the last one (a
+// step of a fade) returns once the browser has painted it, so that it is
+// seen; the loop's own frames are painted while the game sleeps.
+extern "C" void WaitForBrowserPaint();
 #endif
 
 namespace {
@@ -398,8 +396,7 @@ static void ShowFrameInWindow(SDL_Surface* frame, SDL_Surface* window) {
 void Visuals::PresentFrame() {
     ShowFrameInWindow(Screen, Window);
 #ifdef __EMSCRIPTEN__
-    int left = TheGame ? int(TheGame->NextFrameTicks - SDL_GetTicks()) : 0;
-    WaitForBrowserPaint(left);
+    WaitForBrowserPaint();
 #endif
 }
 
