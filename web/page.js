@@ -80,7 +80,14 @@
     window.location.reload();
   });
 
-  window.munchorPage = { toggleFullScreen: toggleFullScreen, fitCanvas: fitCanvas };
+  // The game has ended (Esc or the exit button, after its own ending).
+  function gameEnded() {
+    cover.hidden = true;
+    ended.hidden = false;
+    document.getElementById('again').focus();
+  }
+
+  window.munchorPage = { toggleFullScreen: toggleFullScreen, gameEnded: gameEnded };
 
   window.Module = {
     canvas: canvas,
@@ -96,10 +103,6 @@
       var seed = query.get('seed');
       if (seed !== null && /^[0-9]+$/.test(seed)) Module.ENV.MUNCHOR_SEED = seed;
     }],
-    // The game has ended (Esc or the exit button, after its own ending).
-    onExit: function() {
-      cover.hidden = true;
-      ended.hidden = false;
-    },
+    onExit: gameEnded,
   };
 })();

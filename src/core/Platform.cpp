@@ -349,6 +349,14 @@ bool EnterInstalledDataFolder() {
     return chdir(folder.c_str()) == 0;
 }
 
+int FinishProgram(int status) {
+#ifdef __EMSCRIPTEN__
+    fflush(stdout);
+    EM_ASM({ if (window.munchorPage) window.munchorPage.gameEnded($0); }, status);
+#endif
+    return status;
+}
+
 #ifdef __EMSCRIPTEN__
 // The browser has no file to append to: the page that asked for the report
 // (with report=1 in its address) keeps the lines in window.munchorReports.

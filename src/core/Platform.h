@@ -93,6 +93,12 @@ bool ReadDataFile(const char* path, std::string& bytes);
 // stays as it is.  Returns false only when changing folder failed.
 bool EnterInstalledDataFolder();
 
+// The program's last step, given main's exit status and returning it.  In
+// the browser, where main's return goes unseen (the game's own loop runs
+// there through ASYNCIFY), the page is told that the game has ended and
+// shows its "play again" cover.
+int FinishProgram(int status);
+
 // The report that automated tests read instead of watching the clock.  When
 // the environment names a file in MUNCHOR_REPORT, the game appends one line
 // to it after every frame of the loop: "<frame> <screen>", the frame's number
