@@ -85,14 +85,16 @@ class ChromiumJourneyTest(browser.BrowserTestCase):
         self.assertIn(NAME, scores)
 
     def test_click_at_enlarged_button_at_two_window_sizes(self):
-        # The canvas fills the smaller side of the window: 600 and 1100
-        # pixels here, so the frame is drawn smaller and larger than 640.
+        # The canvas fills the smaller side of the window: about 600 and
+        # 1100 pixels here, so the frame is drawn smaller and larger than 640.
+        page = self.open_browser(width=720, height=600)
+        page.open()
+        page.begin()
+        j.through_start_pages(page)
         for width, height in ((720, 600), (1300, 1100)):
             with self.subTest(size=(width, height)):
-                page = self.open_browser(width=width, height=height)
-                page.open()
-                page.begin()
-                j.through_start_pages(page)
+                page.set_window_size(width, height)
+                page.wait_frames(2)
                 left, top, side, _ = page.canvas_rect()
                 self.assertNotAlmostEqual(side, browser.FRAME_SIZE, delta=20)
                 x, y = j.title_button_centre("High Scores")
@@ -104,6 +106,10 @@ class ChromiumJourneyTest(browser.BrowserTestCase):
                     self.assertEqual(j.TITLE, page.screen)
                 page.click(x, y)
                 page.wait_screen(j.HIGH_SCORES)
+                page.wait_frames(5)
+                page.tap("Enter")              # Back
+                page.wait_screen(j.TITLE)
+                page.wait_frames(5)
 
 
 if __name__ == "__main__":
