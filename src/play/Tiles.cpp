@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Colours.h"
+#include "DataFile.h"
 #include "Platform.h"
 #include "Visuals.h"
 
@@ -298,12 +299,7 @@ void Tiles::SetReturnMapFromValues(const Uint32 values[MazeSize][MazeSize]) {
 }
 
 int Tiles::ReadMapFile(const char* path, Uint32 values[MazeSize][MazeSize]) {
-    // Anything but a regular file (a pipe would hang the open) reads as missing.
-    SDL_RWops* file = nullptr;
-    if (!IsRegularDataFile(path))
-        SDL_SetError("Couldn't open %s", path);
-    else
-        file = SDL_RWFromFile(path, "rb");
+    SDL_RWops* file = OpenDataFile(path);
     MapImage = LoadMapBitmap(file, path);
     if (!MapImage) return -1;
     int result = ReadMapPicture(MapImage, path, values);
