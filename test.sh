@@ -19,9 +19,10 @@ cmake --build build-test -j"$jobs"
 bash scripts/setup.sh --web
 bash scripts/build-web.sh
 
-# A private X server at 24 bits for the tests that look at pixels.  It must
-# not reset when its last client leaves: a program starting meanwhile would
-# find no display.
+# A private X server at 24 bits for the pixel tests (each draws into its
+# own surface and reads it back, so they may share it).  It must not reset
+# when its last client leaves: a program starting meanwhile would find no
+# display.  The end-to-end tests start an X server each.
 xvfb_display_file=$(mktemp)
 summary=$(mktemp)
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$xvfb_display_file" 2>/dev/null &
@@ -31,7 +32,9 @@ for _ in $(seq 100); do [[ -s "$xvfb_display_file" ]] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$xvfb_display_file")"
 echo "Xvfb on $DISPLAY"
 
-ctest --test-dir build-test --output-on-failure -j1 | tee "$summary"
+# Every suite on all cores: the end-to-end tests have displays and folders
+# of their own, and agree on the build's shared score folder through a lock.
+ctest --test-dir build-test --output-on-failure -j"$jobs" | tee "$summary"
 
 # The same logic, pixel and soak tests again with AddressSanitizer,
 # UndefinedBehaviorSanitizer and leak checking.
@@ -41,11 +44,12 @@ cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-asan --output-on-failure -j1 -L "unit|display|soak" | tee -a "$summary"
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -L "unit|display|soak" | tee -a "$summary"
 
 # The readers of the settings file, the high-score file, the window file and
-# the maze maps under libFuzzer, about 20 seconds each.
-bash fuzz/run.sh 20
+# the maze maps under libFuzzer, about 20 seconds each, as many at once as
+# there are cores.
+bash fuzz/run.sh 20 "$jobs"
 fuzzers=$(ls fuzz/*_fuzz.cpp | wc -l)
 
 # The Debian package: built from the repository's files, checked by

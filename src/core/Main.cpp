@@ -11,6 +11,7 @@
 #include "Buttons.h"
 #include "Colours.h"
 #include "Control.h"
+#include "DataFile.h"
 #include "Game.h"
 #include "Platform.h"
 #include "SavedFiles.h"
@@ -53,14 +54,6 @@ const DispatchRow DispatchTable[] = {
     {ScreenId::HistoryScreen, HistoryScreen, "HistoryScreen"},
     {ScreenId::GameOverScreen, GameOverScreen, "GameOverScreen"},
 };
-
-// A data file opens only when it is a regular file; anything else (a pipe
-// would hang the open) reads as missing.
-SDL_RWops* OpenDataFile(const char* path) {
-    if (IsRegularDataFile(path)) return SDL_RWFromFile(path, "rb");
-    SDL_SetError("Couldn't open %s", path);
-    return nullptr;
-}
 
 TTF_Font* OpenFont(const char* file, int size) {
     SDL_RWops* data = OpenDataFile(file);

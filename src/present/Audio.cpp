@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "DataFile.h"
 #include "Game.h"
 #include "Platform.h"
 
@@ -85,12 +86,7 @@ static void WriteFailureOnce(FILE* stream, char* lastLine, const char* format, .
 
 // Loads a track, reporting a failure; the handle is null then.
 static Mix_Music* LoadTrack(Uint8 track, char* lastFailure) {
-    // Anything but a regular file (a pipe would hang the open) reads as missing.
-    Mix_Music* music = nullptr;
-    if (!IsRegularDataFile(MusicFiles[track]))
-        SDL_SetError("Couldn't open '%s'", MusicFiles[track]);
-    else
-        music = Mix_LoadMUS(MusicFiles[track]);
+    Mix_Music* music = DataFileOpens(MusicFiles[track], true) ? Mix_LoadMUS(MusicFiles[track]) : nullptr;
     if (!music)
         WriteFailureOnce(stderr, lastFailure, "Couldn't load %s: %s\n", "Music", SDL_GetError());
     else
@@ -135,11 +131,7 @@ void Audio::KeepMusicPlaying(Uint8 screen) {
 void Audio::LoadSounds() {
     for (int sound = 0; sound < SoundCount; sound++) {
         Sounds[sound] = nullptr;
-        SDL_RWops* file = nullptr;
-        if (!IsRegularDataFile(SoundFiles[sound]))
-            SDL_SetError("Couldn't open %s", SoundFiles[sound]);
-        else
-            file = SDL_RWFromFile(SoundFiles[sound], "rb");
+        SDL_RWops* file = OpenDataFile(SoundFiles[sound]);
         if (file) Sounds[sound] = Mix_LoadWAV_RW(file, 1);
         if (!Sounds[sound]) {
             fprintf(stderr, "Couldn't load %s: %s\n", "Sound", SDL_GetError());

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "DataFile.h"
 #include "Game.h"
 #include "Platform.h"
 #include "SDL_image.h"
@@ -77,11 +78,8 @@ static bool EndsWithBmp(const char* path) {
 }
 
 SDL_Surface* LoadPictureForDisplay(const char* path) {
-    // Anything but a regular file (a pipe would hang the open) reads as missing.
     SDL_Surface* loaded = nullptr;
-    if (!IsRegularDataFile(path))
-        SDL_SetError("Couldn't open %s", path);
-    else
+    if (DataFileOpens(path))
         loaded = EndsWithBmp(path) ? SDL_LoadBMP_RW(SDL_RWFromFile(path, "rb"), 1) : IMG_Load(path);
     SDL_Surface* converted = nullptr;
     if (loaded) {

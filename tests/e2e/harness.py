@@ -1,18 +1,35 @@
-"""Drives the real munchor-vesper under the X server in DISPLAY.
+"""Drives the real munchor-vesper under an X server of the test's own.
+
+Importing this module starts a private Xvfb (24 bits, 1280 x 1024) and
+points DISPLAY at it, so that test files running side by side never share a
+screen, a keyboard focus or a pointer.
 
 Each GameRun gets a fresh working folder (with its own data folder of links
 into the build's data, so a test can hide a file or put a pipe in its place)
 and a fresh home, starts the program there, and offers keys, clicks,
 screenshots, the program's output, its exit code and the files it saved.
 
+Nothing here waits on the clock for the game's progress: the program is
+started with MUNCHOR_REPORT naming a file of the run's, where it appends
+"<frame> <screen>" after every frame (the screen the next frame shows) and
+"<frame> exit" when its files are saved.  Keys are held for a number of the
+game's own frames, and a journey waits for the screen it expects.
+
 The machine-wide high-score folder is compiled into the program.  Test builds
 point it into their own build tree (MUNCHOR_SHARED_FOLDER); a run asks for
 it with shared=True and otherwise makes sure that it does not exist, so that
-the scores go to the run's home.  The real /var/games folder is never
-touched.
+the scores go to the run's home.  Runs of several test processes agree
+through a lock file beside that folder: ordinary runs hold it shared, a run
+that uses the folder holds it alone, so no run ever sees another's folder.
+The real /var/games folder is never touched.
 """
+import atexit
+import ctypes
+import fcntl
+import math
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -25,9 +42,20 @@ PROGRAM = os.path.join(BUILD, "munchor-vesper")
 CAPTION = "Munchor Vesper Version 5.0"
 SETTINGS_NAME = "Munchor5.0.02.config"
 SCORES_NAME = "Munchor5.0.02.HishScores"
-FRAME = 0.025  # seconds a frame at the "Normal" pace
+FRAME = 0.025  # seconds a frame at the "Normal" pace (for pauses of the test's own)
 SHARED_FOLDER = os.environ.get("MUNCHOR_SHARED_FOLDER", "")
 MACHINE_SHARED_FOLDER = "/var/games/munchor-vesper"
+HELD_KEYS = {"Up", "Down", "Left", "Right", "z", "x"}
+HELD_FRAMES = 10      # arrows, Z and X: read from the keyboard's state each frame
+TYPING_FRAMES = 14    # the name entry is deaf for 10 frames after each character
+STARTUP_PAGES = ("ThankYouScreen", "SDLSplashScreen", "MakerSplashScreen")
+# Leaving a start-up page leaves the game deaf for 20 frames: a held key
+# that comes and goes meanwhile is never seen (an event key waits).
+DEAF_FRAMES_AFTER_SPLASH = 20
+POLL = 0.02           # seconds between two looks at the report
+# However slow the machine, a frame of the game comes within this many
+# seconds; a wait for N frames gives up after N times it (and a minute).
+SLOWEST_FRAME = 0.5
 
 
 def shared_folder_is_private():
@@ -37,7 +65,80 @@ def shared_folder_is_private():
         return False
     build = os.path.realpath(BUILD)
     return os.path.realpath(SHARED_FOLDER).startswith(build + os.sep)
-HELD_KEYS = {"Up", "Down", "Left", "Right", "z", "x"}
+
+
+def _die_with_parent():
+    """An X server started here ends with the test process, even when that
+    process is killed (a test that timed out)."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+def start_display(size="1280x1024"):
+    """A private Xvfb at 24 bits that does not reset when its last client
+    leaves; returns its process and its display name."""
+    with tempfile.TemporaryFile() as number:
+        server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(number.fileno()), "-screen", "0", size + "x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(number.fileno(),), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_die_with_parent)
+        end = time.time() + 30
+        while time.time() < end and server.poll() is None:
+            number.seek(0)
+            text = number.read().decode().strip()
+            if text.isdigit():
+                return server, ":" + text
+            time.sleep(0.05)
+    server.kill()
+    raise AssertionError("Xvfb did not start")
+
+
+def _stop_display(server):
+    if server.poll() is None:
+        server.terminate()
+        try:
+            server.wait(10)
+        except subprocess.TimeoutExpired:
+            server.kill()
+            server.wait()
+
+
+def keyboard_without_autorepeat():
+    """Turns the X server's key repeat off.  A key held through a slow
+    stretch of the machine would otherwise come and go again after the
+    repeat delay, and a menu would see two presses."""
+    from Xlib import X, display
+    screen = display.Display()
+    try:
+        screen.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
+        screen.sync()
+    finally:
+        screen.close()
+
+
+DISPLAY_SERVER, os.environ["DISPLAY"] = start_display()
+atexit.register(_stop_display, DISPLAY_SERVER)
+
+
+class SharedFolderLock:
+    """A reader-writer lock over the build's shared score folder, held for a
+    whole run: shared by runs that need the folder absent, alone by a run
+    that makes and uses it."""
+
+    def __init__(self, alone):
+        self.descriptor = None
+        if not shared_folder_is_private():
+            return
+        path = os.path.normpath(SHARED_FOLDER) + ".lock"
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        self.descriptor = os.open(path, os.O_RDWR | os.O_CREAT | os.O_CLOEXEC, 0o644)
+        fcntl.flock(self.descriptor, fcntl.LOCK_EX if alone else fcntl.LOCK_SH)
+
+    def release(self):
+        if self.descriptor is not None:
+            os.close(self.descriptor)
+            self.descriptor = None
 
 
 class GameRun:
@@ -53,16 +154,26 @@ class GameRun:
         self._link_data(set(hide) | set(pipes))
         for path in pipes:
             os.mkfifo(os.path.join(self.work, path))
+        self.shared_lock = SharedFolderLock(alone=shared)
         if shared_folder_is_private():
+            # Under the lock a folder there is one a killed run left behind.
             shutil.rmtree(SHARED_FOLDER, ignore_errors=True)
             if shared:
                 os.makedirs(SHARED_FOLDER, mode=0o775)
+        self.report_path = os.path.join(self.root, "report.txt")
+        self._report_offset = 0
+        self._report_rest = b""
+        self.frame = 0             # the last frame the game reported
+        self.screen = None         # the screen its next frame shows
+        self.screens = []          # every screen it reported, in order, once per visit
+        self.exited = False        # it reported its exit (the files are saved)
         self.env = dict(os.environ)
         self.env.update({
             "HOME": self.home,
             "XDG_CONFIG_HOME": "",
             "XDG_DATA_HOME": "",
             "SDL_AUDIODRIVER": self.env.get("SDL_AUDIODRIVER", "dummy"),
+            "MUNCHOR_REPORT": self.report_path,
         })
         self.env.pop("SDL_VIDEODRIVER", None)
         if environment:
@@ -98,6 +209,7 @@ class GameRun:
 
     # -- running ------------------------------------------------------------
     def start(self, wait_window=True):
+        keyboard_without_autorepeat()  # of whichever display the test uses now
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.process = subprocess.Popen([self.program] + self.arguments, cwd=self.work, env=self.env,
                                             stdin=subprocess.DEVNULL, stdout=out, stderr=err)
@@ -134,12 +246,88 @@ class GameRun:
         shutil.rmtree(self.root, ignore_errors=True)
         if self.shared:
             shutil.rmtree(SHARED_FOLDER, ignore_errors=True)
+        self.shared_lock.release()
 
     def __enter__(self):
         return self
 
     def __exit__(self, *exc):
         self.close()
+
+    # -- the game's report ------------------------------------------------------
+    def read_report(self):
+        """Takes in the lines the game appended since the last look."""
+        try:
+            with open(self.report_path, "rb") as f:
+                f.seek(self._report_offset)
+                data = f.read()
+        except FileNotFoundError:
+            return
+        self._report_offset += len(data)
+        lines = (self._report_rest + data).split(b"\n")
+        self._report_rest = lines.pop()
+        for line in lines:
+            number, _, what = line.decode("ascii", "replace").partition(" ")
+            self.frame = int(number)
+            if what == "exit":
+                self.exited = True
+            elif what != self.screen:
+                self.screen = what
+                self.screens.append(what)
+
+    def _wait(self, done, what, timeout):
+        """Looks at the report until done() holds; gives up when the program
+        ends first or after timeout seconds."""
+        end = time.time() + timeout
+        while True:
+            self.read_report()
+            if done():
+                return
+            if self.process.poll() is not None:
+                self.read_report()
+                if done():
+                    return
+                raise AssertionError("the program ended (code %s) while waiting for %s; last "
+                                     "screen %s at frame %d\n%s"
+                                     % (self.process.returncode, what, self.screen, self.frame,
+                                        self.stderr))
+            if time.time() > end:
+                raise AssertionError("waited %ss for %s; the game is at frame %d on %s"
+                                     % (timeout, what, self.frame, self.screen))
+            time.sleep(POLL)
+
+    def wait_frames(self, count, timeout=None):
+        """Waits until the game has run count more frames."""
+        self.read_report()
+        target = self.frame + count
+        self._wait(lambda: self.frame >= target, "%d frames" % count,
+                   timeout or 60 + count * SLOWEST_FRAME)
+
+    def wait_screen(self, *names, frames=1, timeout=90):
+        """Waits until the game shows one of the named screens and has
+        drawn it for `frames` frames; returns the screen's name."""
+        since = []
+
+        def there():
+            if self.screen not in names:
+                since.clear()
+                return False
+            if not since or since[0] != self.screen:
+                since[:] = [self.screen, self.frame]
+            return self.frame - since[1] >= frames
+        self._wait(there, " or ".join(names), timeout)
+        return self.screen
+
+    def wait_left(self, name, timeout=90):
+        """Waits until the game no longer shows the named screen; returns
+        the screen it went to."""
+        self._wait(lambda: self.screen is not None and self.screen != name, "the end of " + name,
+                   timeout)
+        return self.screen
+
+    def wait_started(self, timeout=60):
+        """Waits for the first frame (start-up is over, the loop runs)."""
+        self._wait(lambda: self.frame >= 1, "the first frame", timeout)
 
     # -- output ---------------------------------------------------------------
     @property
@@ -161,39 +349,70 @@ class GameRun:
         raise AssertionError("%r never appeared on standard output" % text)
 
     # -- input ----------------------------------------------------------------
+    def _xdotool(self, *arguments):
+        subprocess.run(["xdotool"] + list(arguments), check=True)
+
+    def _can_count_frames(self):
+        return self.process is not None and self.process.poll() is None
+
+    def settle(self, count):
+        """Waits for count more frames, or for the end of the program (a key
+        such as Escape may end it)."""
+        if not self._can_count_frames():
+            return
+        self.read_report()
+        target = self.frame + count
+        self._wait(lambda: self.frame >= target or self.exited or self.process.poll() is not None,
+                   "%d frames" % count, 60 + count * SLOWEST_FRAME)
+
     def key(self, name, hold=None):
         """Press a key.  Arrows, Z and X are read from the keyboard's state
-        once a frame, so they are held for several frames; Enter, Space and
-        the letters come from the key's event, which waits in the queue, and
-        a key-down stays in force while the key is held, so a screen that
-        comes next would see a long press again: those are tapped."""
-        if hold is None:
-            hold = 10 * FRAME if name in HELD_KEYS else 2 * FRAME
-        subprocess.run(["xdotool", "keydown", name], check=True)
-        time.sleep(hold)
-        subprocess.run(["xdotool", "keyup", name], check=True)
-        time.sleep(2 * FRAME)
+        once a frame, so they are held for `hold` of the game's frames (10
+        unless said); Enter, Space, Escape and the letters come from the
+        key's event, which waits in the game's queue until a frame takes
+        it, and a key-down stays in force until the next event, so those
+        are tapped: down and up at once, never held longer by a slow
+        machine.  Returns when the game has taken the key."""
+        if hold is None and name not in HELD_KEYS:
+            self.tap(name)
+            return
+        frames = HELD_FRAMES if hold is None else max(1, int(math.ceil(hold)))
+        self._xdotool("keydown", name)
+        try:
+            self.settle(frames + 1)  # the first one may have pumped before the press
+        finally:
+            self._xdotool("keyup", name)
+        self.settle(2)  # the release is seen before the next press
 
-    def type(self, text, gap=0.4):
-        """Type characters one by one.  A held character key repeats once the
-        screen's input delay is over, so each is held only a few frames."""
+    def tap(self, name):
+        """Key down and up at once: the game takes one key-down event."""
+        self._xdotool("key", "--delay", "0", name)
+        self.settle(2)
+
+    def type(self, text, gap=None):
+        """Type characters one by one, each after the name entry's deaf
+        frames of the one before (gap: frames between two characters)."""
         for character in text:
-            self.key(character, hold=2 * FRAME)
-            time.sleep(gap)
+            self.tap(character)  # Z and X too: the name entry reads their events
+            self.settle(TYPING_FRAMES if gap is None else max(1, int(math.ceil(gap))))
 
-    def keys(self, *names, gap=0.3):
+    def keys(self, *names, gap=None):
+        """Press keys one after another, `gap` frames apart (2 unless said)."""
         for name in names:
             self.key(name)
-            time.sleep(gap)
+            if gap is not None:
+                self.settle(max(1, int(math.ceil(gap))))
 
-    def click(self, x, y, button=1):
-        """Click at (x, y) in window pixels."""
-        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y)], check=True)
-        time.sleep(2 * FRAME)
-        subprocess.run(["xdotool", "mousedown", str(button)], check=True)
-        time.sleep(4 * FRAME)
-        subprocess.run(["xdotool", "mouseup", str(button)], check=True)
-        time.sleep(2 * FRAME)
+    def click(self, x, y, button=1, hold=4):
+        """Click at (x, y) in window pixels, the button held for `hold` frames."""
+        self._xdotool("mousemove", "--window", self.window, str(x), str(y))
+        self.settle(2)
+        self._xdotool("mousedown", str(button))
+        try:
+            self.settle(hold + 1)
+        finally:
+            self._xdotool("mouseup", str(button))
+        self.settle(2)
 
     def close_window(self, timeout=10):
         """Ask the window to close, as a window manager's close box does, and
@@ -254,13 +473,20 @@ class GameRun:
 
     # -- journeys ---------------------------------------------------------------
     def to_title(self):
-        """From the thank-you page through both splashes to the title menu."""
-        self.wait_for_output("EVERYTHING working...")
-        time.sleep(1.0)                      # the thank-you page fades in
-        self.key("space")
-        self.wait_for_pixel(5, 5, (173, 214, 255))  # the SDL splash's light blue
-        time.sleep(0.7)                      # its 20 deaf frames
-        self.key("space")
-        time.sleep(1.5)                      # fade out, maker splash fades in, deaf frames
-        self.key("space")
-        time.sleep(1.0)                      # fade out; the title shows without a fade
+        """From the thank-you page through both splashes to the title menu:
+        Space on each start-up page, then wait for the page after it (a
+        key that comes while a page is deaf waits for it in the queue)."""
+        self.wait_started()
+        while self.screen in STARTUP_PAGES:
+            page = self.screen
+            self.key("space")
+            self.wait_left(page)
+        self.assertScreen("TitleScreen")
+        self.wait_screen("TitleScreen", frames=DEAF_FRAMES_AFTER_SPLASH + 2)
+
+    def assertScreen(self, *names):
+        """The game shows one of the named screens now."""
+        self.read_report()
+        if self.screen not in names:
+            raise AssertionError("expected %s, the game shows %s (screens so far: %s)"
+                                 % (" or ".join(names), self.screen, " ".join(self.screens)))

@@ -55,7 +55,7 @@ class Install(unittest.TestCase):
                 shutil.rmtree(os.path.join(run.work, "data"))
                 run.start()
                 run.wait_for_output("EVERYTHING working...")
-                time.sleep(0.5)
+                run.wait_started()
                 run.key("Escape")
                 self.assertEqual(run.wait_exit(), 0)
                 self.assertEqual(run.stderr, "")

@@ -4,7 +4,6 @@ new high score."""
 import os
 import random
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -52,18 +51,21 @@ def table_rows_showing(image):
                for x in range(5, 30) for y in range(252, 285))
 
 
-def play_until_the_game_ends(run, limit=240):
-    """Steer at random (mostly up, towards the ghosts' home) until the
-    playfield is gone: the game is over and a menu screen shows."""
+PLAYING = ("PlayingGameScreen", "GameOverScreen")  # play, and the sequence after a lost life
+
+
+def play_until_the_game_ends(run, limit=20000):
+    """Steer at random (mostly up, towards the ghosts' home) until the game
+    reports that the last life is lost and the staff roll has led to a
+    menu screen; returns that screen (the name entry or the table)."""
     random.seed(7)
-    end = time.time() + limit
-    while time.time() < end:
-        run.key(random.choice(["Up", "Up", "Up", "Left", "Right", "Down"]), hold=0.1)
-        if not mini_map_showing(run.screenshot()):
-            time.sleep(1.0)
-            if not mini_map_showing(run.screenshot()):
-                return
-    raise AssertionError("the game did not end within %ss" % limit)
+    run.assertScreen(*PLAYING)
+    start = run.frame
+    while run.screen in PLAYING:
+        if run.frame - start > limit:
+            raise AssertionError("the game did not end within %d frames" % limit)
+        run.key(random.choice(["Up", "Up", "Up", "Left", "Right", "Down"]), hold=4)
+    return run.wait_screen("NameInputScreen", "HighScoresScreen", frames=2)
 
 
 class FirstRunAndOptions(unittest.TestCase):
@@ -85,13 +87,13 @@ class FirstRunAndOptions(unittest.TestCase):
             first.start()
             first.to_title()
             first.keys("Down", "Return")          # Options
-            time.sleep(1.0)
+            first.wait_screen("OptionsScreen", frames=2)
             first.screenshot("options")
             first.keys("Right")                   # Game Mode: VozezaVodar -> Standard
             first.keys("Down", "Right")           # Game Speed: Normal -> Fast
             first.keys("Down", "Down", "Left")    # Display Background: On -> Off
             first.keys("Down", "Left")            # Music Volume: Medium -> Low
-            time.sleep(0.3)
+            first.wait_frames(2)
             first.screenshot("options-changed")
             first.key("Escape")
             self.assertEqual(first.wait_exit(), 0)
@@ -101,7 +103,7 @@ class FirstRunAndOptions(unittest.TestCase):
             with GameRun(home=home) as second:
                 second.start()
                 second.wait_for_output("EVERYTHING working...")
-                time.sleep(0.5)
+                second.wait_screen("ThankYouScreen")
                 second.key("Escape")
                 self.assertEqual(second.wait_exit(), 0)
                 self.assertEqual(read_lines(second.settings_file)[:6], settings[:6])
@@ -117,12 +119,12 @@ class GamesToTheirEnd(unittest.TestCase):
         run.start()
         run.to_title()
         run.key("Return")                         # Start
-        time.sleep(1.5)
+        run.wait_screen("NewGameScreen", frames=2)
         run.screenshot("new-game")
         run.key("z")
-        time.sleep(1.0)
+        run.wait_screen("PlayingGameScreen", frames=2)
         run.wait_for_pixel(320, 320, (242, 182, 6), tolerance=60)  # Munchor in the middle
-        run.screenshot("play")
+        self.assertTrue(mini_map_showing(run.screenshot("play")), "the map option is on")
 
     def test_the_whole_journey(self):
         """Thank-you page, splashes, title, options, a game to its end, name
@@ -134,27 +136,28 @@ class GamesToTheirEnd(unittest.TestCase):
             run.start()
             run.to_title()
             run.keys("Down", "Return")            # Options
-            time.sleep(1.0)
+            run.wait_screen("OptionsScreen", frames=2)
             run.keys("Down", "Right")             # Game Speed: Normal -> Fast
             run.keys("Down", "Down", "Left")      # Display Background: On -> Off
             run.keys("Down", "Left", "Down", "Left")  # both volumes: Medium -> Low
             run.keys("Down", "Return")            # Back
-            time.sleep(1.0)
+            run.wait_screen("TitleScreen", frames=2)
             self.assertTrue(near(run.screenshot("title-after-options").getpixel((5, 300)), (0, 0, 0)))
             run.key("Return")                     # Start
-            time.sleep(1.5)
+            run.wait_screen("NewGameScreen", frames=2)
             run.key("z")
-            time.sleep(1.0)
+            run.wait_screen("PlayingGameScreen", frames=2)
             run.wait_for_pixel(320, 320, (242, 182, 6), tolerance=60)
-            play_until_the_game_ends(run)
+            self.assertEqual(play_until_the_game_ends(run), "NameInputScreen",
+                             "an empty table takes any score")
             shot = run.screenshot("name-entry")
             self.assertFalse(table_rows_showing(shot), "expected the name entry, not the table")
             run.type("ace")
             run.key("Return")                     # done
-            time.sleep(1.5)
+            run.wait_screen("HighScoresScreen", frames=2)
             self.assertTrue(table_rows_showing(run.screenshot("high-scores-after-entry")))
             run.key("Return")                     # Back
-            time.sleep(1.0)
+            run.wait_screen("TitleScreen", frames=2)
             run.keys("Up", "Return")              # Exit, from Start
             self.assertEqual(run.wait_exit(), 0)
 
@@ -170,8 +173,8 @@ class GamesToTheirEnd(unittest.TestCase):
         best = [("Best", 99, 99999999)] * 5
         with GameRun() as run:
             self.start_game(run, scores_text(best, best))
-            play_until_the_game_ends(run)
-            time.sleep(1.0)
+            self.assertEqual(play_until_the_game_ends(run), "HighScoresScreen",
+                             "a score below the table's last row skips the name entry")
             shot = run.screenshot("high-scores-missed")
             self.assertTrue(table_rows_showing(shot), "expected the high-score table")
             run.key("Escape")

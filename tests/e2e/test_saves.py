@@ -33,7 +33,7 @@ class RowsOfOtherPrograms(unittest.TestCase):
             with open(run.scores_file, "w") as f:
                 f.write("\n".join(rows) + "\n")
             written = os.stat(run.scores_file).st_ino
-            time.sleep(0.5)
+            run.wait_started()
             run.key("Escape")
             self.assertEqual(run.wait_exit(), 0)
             self.assertEqual(os.stat(run.scores_file).st_ino, written, "a run that won no row leaves the file")
@@ -69,7 +69,7 @@ class Signals(unittest.TestCase):
         with GameRun() as run:
             run.start()
             run.wait_for_output("EVERYTHING working...")
-            time.sleep(0.3)
+            run.wait_started()
             run.process.send_signal(signal.SIGTERM)
             self.assertEqual(run.wait_exit(timeout=10), 0)
             self.assertTrue(os.path.exists(run.settings_file))
@@ -101,7 +101,7 @@ class PipesInPlaceOfDataFiles(unittest.TestCase):
                             "data/music/Title_Music.ogg"]) as run:
             run.start()
             run.wait_for_output("EVERYTHING working...")
-            time.sleep(0.5)
+            run.wait_started()
             run.key("Escape")
             self.assertEqual(run.wait_exit(), 0)
             self.assertIn("Couldn't load Sound: Couldn't open data/sounds/Piece_Drop.wav", run.stderr)

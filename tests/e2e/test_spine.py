@@ -42,7 +42,7 @@ class WindowAndWaysOut(unittest.TestCase):
             self.assertLessEqual(abs(x - (width - 640) // 2), 1)
             self.assertLessEqual(abs(y - (height - 640) // 2), 1)
 
-            time.sleep(0.5)
+            run.wait_started()
             run.key("Escape")
             self.assertEqual(run.wait_exit(), 0)
             lines = [line for line in run.stdout.splitlines() if line in START_LINES]
@@ -56,7 +56,7 @@ class WindowAndWaysOut(unittest.TestCase):
         with GameRun() as run:
             run.start()
             run.wait_for_output("EVERYTHING working...")
-            time.sleep(0.5)
+            run.wait_started()
             run.close_window()
             self.assertEqual(run.wait_exit(), 0)
 
@@ -64,7 +64,7 @@ class WindowAndWaysOut(unittest.TestCase):
         with GameRun(environment={"SDL_AUDIODRIVER": "no-such-driver"}) as run:
             run.start()
             run.wait_for_output("EVERYTHING working...")
-            time.sleep(0.5)
+            run.wait_started()
             run.key("Escape")
             self.assertEqual(run.wait_exit(), 0)
             self.assertIn("Mix_OpenAudio: ", run.stderr)
@@ -104,7 +104,7 @@ class StartUpFailures(unittest.TestCase):
         with GameRun(hide=["data/sounds/Piece_Drop.wav"]) as run:
             run.start()
             run.wait_for_output("EVERYTHING working...")
-            time.sleep(0.5)
+            run.wait_started()
             run.key("Escape")
             self.assertEqual(run.wait_exit(), 0)
             self.assertIn("Couldn't load Sound: ", run.stderr)

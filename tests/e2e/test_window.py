@@ -62,15 +62,18 @@ def options_showing(image, scale):
                for r, g, b in [image.getpixel((x, y))])
 
 
-def click_on_desktop(x, y):
+def click_on_desktop(run, x, y):
     """A left click at a place of the desktop (the full-screen view covers
-    it whole, wherever the game's ordinary window was)."""
+    it whole, wherever the game's ordinary window was), the button held for
+    four of the game's frames."""
     subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
-    time.sleep(0.05)
+    run.settle(2)
     subprocess.run(["xdotool", "mousedown", "1"], check=True)
-    time.sleep(0.1)
-    subprocess.run(["xdotool", "mouseup", "1"], check=True)
-    time.sleep(0.05)
+    try:
+        run.settle(5)
+    finally:
+        subprocess.run(["xdotool", "mouseup", "1"], check=True)
+    run.settle(2)
 
 
 def whole_desktop(run, save_as=None):
@@ -140,7 +143,7 @@ class LargerWindow(unittest.TestCase):
                 self.assertEqual(len(block), 1, (x, y, block))
 
             run.click(OPTIONS_BUTTON[0] * 2, OPTIONS_BUTTON[1] * 2)
-            time.sleep(1.0)
+            run.wait_screen("OptionsScreen", frames=2)
             self.assertFalse(options_showing(enlarged, 2))
             self.assertTrue(options_showing(run.screenshot("window-scale-2-options"), 2),
                             "the click at OPTIONS' enlarged place opens the options screen")
@@ -158,8 +161,8 @@ class LargerWindow(unittest.TestCase):
             run.to_title()
             windowed = run.screenshot()
             run.key("F11")
-            time.sleep(0.5)
             self.assertWindowSize(run, DESKTOP)
+            run.wait_frames(2)
             full = whole_desktop(run, "window-full-screen")
             # The frame is 1600 pixels high, centred: black borders of 480.
             for x, y in [(0, 0), (left - 1, 800), (left + side, 800), (2559, 1599)]:
@@ -168,22 +171,23 @@ class LargerWindow(unittest.TestCase):
             self.assertLess(differing_fraction(shrunk, windowed), 0.05)
 
             # A click on the border is outside the frame: still the title.
-            click_on_desktop(200, OPTIONS_BUTTON[1] * side // 640)
-            time.sleep(0.8)
+            click_on_desktop(run, 200, OPTIONS_BUTTON[1] * side // 640)
+            run.wait_frames(20)
+            run.assertScreen("TitleScreen")
             self.assertLess(differing_fraction(whole_desktop(run), full), 0.01)
             # A click at the OPTIONS button's place in the view opens the options.
-            click_on_desktop(left + OPTIONS_BUTTON[0] * side // 640, OPTIONS_BUTTON[1] * side // 640)
-            time.sleep(1.0)
+            click_on_desktop(run, left + OPTIONS_BUTTON[0] * side // 640, OPTIONS_BUTTON[1] * side // 640)
+            run.wait_screen("OptionsScreen", frames=2)
             options = whole_desktop(run, "window-full-screen-options")
             self.assertTrue(options_showing(options.crop((left, 0, left + side, side))
                                             .resize((640, 640), Image.BILINEAR), 1))
 
             run.key("F11")
-            time.sleep(0.5)
             self.assertWindowSize(run, (640, 640))
+            run.wait_frames(2)
             self.assertTrue(options_showing(run.screenshot("window-back-from-full-screen"), 1))
             run.key("F11")
-            time.sleep(0.5)
+            self.assertWindowSize(run, DESKTOP)
             self.quit(run)
             with open(self.window_file(run)) as f:
                 self.assertEqual(f.read(), "1\n1\n")
@@ -192,7 +196,7 @@ class LargerWindow(unittest.TestCase):
             with GameRun(home=home) as again:
                 again.start()
                 again.wait_for_output("EVERYTHING working...")
-                time.sleep(0.5)
+                again.wait_started()
                 self.assertWindowSize(again, DESKTOP)
                 self.quit(again)
 
@@ -200,7 +204,7 @@ class LargerWindow(unittest.TestCase):
             with GameRun(home=home, arguments=["--window"]) as windowed_run:
                 windowed_run.start()
                 windowed_run.wait_for_output("EVERYTHING working...")
-                time.sleep(0.5)
+                windowed_run.wait_started()
                 self.assertWindowSize(windowed_run, (640, 640))
                 self.quit(windowed_run)
 
@@ -208,7 +212,7 @@ class LargerWindow(unittest.TestCase):
         with GameRun(arguments=["--scale", "4"]) as run:
             run.start()
             run.wait_for_output("EVERYTHING working...")
-            time.sleep(0.3)
+            run.wait_started()
             self.assertWindowSize(run, (1280, 1280))
             lines = [line for line in run.stdout.splitlines() if "scale" in line.lower()]
             self.assertEqual(lines, ["Scale 4 does not fit the 2560x1600 desktop: using scale 2."])

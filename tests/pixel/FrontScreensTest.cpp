@@ -3,7 +3,9 @@
 // right line, the blinking row in red, and the background option.  With
 // MUNCHOR_SHOTS set, every picture is also saved to /tmp/munchor-shots/.
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,48 @@ TEST_F(FrontScreens, TitleBackgroundIsThePizzaOrBlack) {
     Show(ScreenId::TitleScreen, TitleScreen, "title");
     EXPECT_FALSE(ScreenPixel(5, 300) == Black) << "the undimmed pizza";
 }
+
+// The title's best row, between the logo and the buttons.
+std::vector<Rgb> BestRowBand() {
+    std::vector<Rgb> band;
+    for (int y = 130; y < 225; y++)
+        for (int x = 0; x < 640; x++) band.push_back(ScreenPixel(x, y));
+    return band;
+}
+
+struct BestRowCase {
+    const char* Name;
+    Uint8 Mode;
+};
+
+void PrintTo(const BestRowCase& c, std::ostream* out) { *out << c.Name; }
+
+class TitleBestRow : public FrontScreens, public ::testing::WithParamInterface<BestRowCase> {};
+
+// The title shows the best row of the game mode's own table: a change of
+// that row shows, a change of the other table's does not.
+TEST_P(TitleBestRow, ComesFromTheGameModesOwnTable) {
+    const Uint8 mode = GetParam().Mode, other = Uint8(1 - mode);
+    TheGame->GameMode = mode;
+    Show(ScreenId::TitleScreen, TitleScreen, "title-best-row");
+    const std::vector<Rgb> before = BestRowBand();
+
+    std::strcpy(TheGame->HighScoreNames[other][0], "Wimwamwum");
+    TheGame->HighScoreScores[other][0] = 88888888;
+    Show(ScreenId::TitleScreen, TitleScreen, "title-best-row");
+    EXPECT_TRUE(BestRowBand() == before) << "the other mode's best row shows";
+
+    std::strcpy(TheGame->HighScoreNames[mode][0], "Wimwamwum");
+    TheGame->HighScoreScores[mode][0] = 88888888;
+    Show(ScreenId::TitleScreen, TitleScreen, "title-best-row");
+    EXPECT_FALSE(BestRowBand() == before) << "the mode's own best row does not show";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrontScreens, TitleBestRow,
+                         ::testing::Values(BestRowCase{"Standard", 0}, BestRowCase{"VozezaVodar", 1}),
+                         [](const ::testing::TestParamInfo<BestRowCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 TEST_F(FrontScreens, OptionsMarksSitAtTheScreenEdgesOfTheSelectedLine) {
     const struct {

@@ -3,7 +3,7 @@
 // Screenshots of play are saved and looked at: the maze walls, Munchor in
 // the middle, a ghost in its colours, the mini map and the score.  And the
 // pellets, in the maze view and on the mini map, in both halves of the
-// power pellets' blink.
+// power pellets' blink, the mini map only when its option is on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -236,7 +236,9 @@ struct BlinkCase {
     const char* Name;
     Uint8 BlinkBefore;     // the plan turns it on by one
     Uint8 PowerInView;     // sprite slot of a power pellet in the maze view
-    Uint8 PowerOnMiniMap;  // and on the mini map
+    Uint8 PowerOnMiniMap;  // and on the mini map, when it shows
+    Uint8 Map = 1;         // the options: the mini map ...
+    Uint8 Background = 1;  // ... and the menus' background, which has no say here
 };
 
 void PrintTo(const BlinkCase& c, std::ostream* out) { *out << c.Name << " half of the blink"; }
@@ -262,7 +264,8 @@ TEST_P(PelletDrawing, PelletsInTheViewAndOnTheMiniMap) {
     t.PlayerMapY = row;
     t.PlayerOffsetX = t.PlayerOffsetY = 0;
     t.PelletBlinkCounter = c.BlinkBefore;
-    TheGame->DisplayPlayfieldMap = 1;
+    TheGame->DisplayPlayfieldMap = c.Map;
+    TheGame->DisplayBackground = c.Background;
 
     PlayfieldPlan plan;
     t.PlanPlayfieldFrame(0, plan);
@@ -278,20 +281,29 @@ TEST_P(PelletDrawing, PelletsInTheViewAndOnTheMiniMap) {
         Uint8 Slot;
         SDL_Surface* Instead;
         int X, Y;
+        bool OnMap;
     };
     const Place places[] = {
-        {"pellet in the view", PelletSprite, t.TileImage[0], PlayerScreenX - TileSize, viewY},
-        {"power pellet in the view", c.PowerInView, t.TileImage[0], PlayerScreenX + TileSize, viewY},
+        {"pellet in the view", PelletSprite, t.TileImage[0], PlayerScreenX - TileSize, viewY, false},
+        {"power pellet in the view", c.PowerInView, t.TileImage[0], PlayerScreenX + TileSize, viewY,
+         false},
         {"power pellet in the view, this half of the blink", c.PowerInView,
-         t.SpriteImage[otherInView], PlayerScreenX + TileSize, viewY},
-        {"pellet on the mini map", MapPelletSprite, t.SpriteImage[MapClearSprite], 500 + 4 * pelletX, mapY},
+         t.SpriteImage[otherInView], PlayerScreenX + TileSize, viewY, false},
+        {"pellet on the mini map", MapPelletSprite, t.SpriteImage[MapClearSprite], 500 + 4 * pelletX, mapY,
+         true},
         {"power pellet on the mini map, this half of the blink", c.PowerOnMiniMap,
-         t.SpriteImage[otherOnMap], 500 + 4 * powerX, mapY},
+         t.SpriteImage[otherOnMap], 500 + 4 * powerX, mapY, true},
     };
     for (const Place& p : places) {
         PictureCheck check = LookFor(t.SpriteImage[p.Slot], p.Instead, p.X, p.Y);
         EXPECT_GT(check.Telling, 0) << p.What << ": the picture cannot be told apart";
-        EXPECT_EQ(check.Shown, check.Telling) << p.What;
+        // With the map off the view shows there; a clear map cell looks
+        // like its floor, a pellet on the map does not.
+        if (p.OnMap && c.Map == 0) {
+            if (p.Slot != MapClearSprite)
+                EXPECT_LT(check.Shown, check.Telling) << p.What << ": the mini map is switched off";
+        } else
+            EXPECT_EQ(check.Shown, check.Telling) << p.What;
     }
 }
 
@@ -300,7 +312,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BlinkCase{"small", 8, PelletSprite, MapClearSprite},
                     BlinkCase{"large", 9, PowerPelletSprite, MapPelletSprite},
                     BlinkCase{"large to the end", 19, PowerPelletSprite, MapPelletSprite},
-                    BlinkCase{"small again", 20, PelletSprite, MapClearSprite}),
+                    BlinkCase{"small again", 20, PelletSprite, MapClearSprite},
+                    BlinkCase{"small with the map off", 8, PelletSprite, MapClearSprite, 0, 1},
+                    BlinkCase{"large with the map off", 9, PowerPelletSprite, MapPelletSprite, 0, 1},
+                    BlinkCase{"large with the background off", 9, PowerPelletSprite, MapPelletSprite, 1, 0},
+                    BlinkCase{"small with both off", 8, PelletSprite, MapClearSprite, 0, 0}),
     [](const testing::TestParamInfo<BlinkCase>& info) {
         std::string name = info.param.Name;
         for (char& ch : name)

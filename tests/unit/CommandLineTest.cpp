@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "CommandLine.h"
 
 namespace {
@@ -15,6 +16,13 @@ struct CommandLineCase {
     double WindowScale;
     int FullScreen;
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) {
+    *out << "arguments";
+    if (c.Arguments.empty()) *out << " none";
+    for (const char* argument : c.Arguments) *out << " " << (*argument ? argument : "empty");
+    *out << (c.Accepted ? " accepted" : " refused");
+}
 
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 
@@ -79,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"--scale=x"}, false},
         CommandLineCase{{"--bogus"}, false},
         CommandLineCase{{"play"}, false},
-        CommandLineCase{{"--help", "--bogus"}, false}));
+        CommandLineCase{{"--help", "--bogus"}, false}),
+    CaseName());
 
 // The shortest text of a scale, as the window file and the messages write
 // it, and what it reads back as.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "SavedFiles.h"
 #include "TestWorld.h"
 
@@ -61,10 +62,7 @@ TEST_P(SettingsText, ReadsEachFieldInItsWidth) {
     EXPECT_EQ(TheAudio->SoundVolume, c.Sound);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SettingsText, ::testing::ValuesIn(SettingsCases),
-                         [](const ::testing::TestParamInfo<SettingsCase>& info) {
-                             return "Case" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Files, SettingsText, ::testing::ValuesIn(SettingsCases), CaseName());
 
 TEST(FilesNumbers, AgreeWithAtoiWhereverAtoiIsDefined) {
     const char* texts[] = {"0", "12", "-12", "  42", "+7", "12abc", "abc", "", "-",

@@ -2,6 +2,7 @@
 // player's frame by offset, ghost bodies, scared flashing, eyes, the
 // alternating order and the recorded screen positions.  And the debug
 // overlay's lines, drawn on the dummy display.
+#include "CaseName.h"
 #include "PlayFixture.h"
 
 namespace {
@@ -205,6 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OverlayCase{"walls up and left", 1, 13, Up | Left, Up | Left},
                     OverlayCase{"walls down and right", 1, 13, Down | Right, Down | Right},
                     OverlayCase{"open all round", 1, 13, 0, 0},
-                    OverlayCase{"at the left edge the grid's end is no wall", 1, 0, Up, Up}));
+                    OverlayCase{"at the left edge the grid's end is no wall", 1, 0, Up, Up}),
+    CaseName());
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The rules of a play frame: touching ghosts, eating, points, the extra
 // life, the scared period and the cleared maze.
+#include "CaseName.h"
 #include "PlayFixture.h"
 
 namespace {
@@ -88,7 +89,8 @@ TEST_P(GhostOrderTest, GhostsAreTestedInNumberOrder) {
 INSTANTIATE_TEST_SUITE_P(
     PlayRules, GhostOrderTest,
     testing::Values(GhostOrderCase{GhostScared, GhostNormal, 200, GhostEyes, GhostNormal},  // eaten, then caught
-                    GhostOrderCase{GhostNormal, GhostScared, 0, GhostNormal, GhostScared}));  // caught first
+                    GhostOrderCase{GhostNormal, GhostScared, 0, GhostNormal, GhostScared}),  // caught first
+    CaseName());
 
 TEST_F(PlayRulesTest, GhostPointsUpToTheEighth) {
     Tiles& t = *TheTiles;
@@ -147,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(PlayRules, ExtraLifeTest,
                                          ExtraLifeCase{9990, 0, 2},   // exactly 10000: not yet
                                          ExtraLifeCase{10000, 0, 3},  // 10010
                                          ExtraLifeCase{20000, 0, 3},
-                                         ExtraLifeCase{10000, 1, 2}));  // already given
+                                         ExtraLifeCase{10000, 1, 2}),  // already given
+                         CaseName());
 
 TEST_F(PlayRulesTest, ExtraLifeOnlyOnceInAGame) {
     StandPlayerOn(1, 1);
@@ -294,6 +297,7 @@ TEST_P(ClearedMazeTest, ClearingTheMazeStartsTheNextOne) {
 
 INSTANTIATE_TEST_SUITE_P(PlayRules, ClearedMazeTest,
                          testing::Values(ClearedMazeCase{0, 1}, ClearedMazeCase{254, 255},
-                                         ClearedMazeCase{255, 255}));
+                                         ClearedMazeCase{255, 255}),
+                         CaseName());
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The three play screens frame by frame on the dummy display: the game
 // start and its music choice, the in-game keys, and the death sequence
 // with its lives.
+#include "CaseName.h"
 #include "PlayFixture.h"
 #include "ScreenDriver.h"
 #include "Screens.h"
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(DeathLivesCase{2, 0, 81, ScreenId::PlayingGameScreen, 1},
                     DeathLivesCase{1, 1, 81, ScreenId::PlayingGameScreen, 1},
                     DeathLivesCase{0, 0, 400, ScreenId::StaffScreen, 0},
-                    DeathLivesCase{0, 1, 400, ScreenId::StaffScreen, 0}));
+                    DeathLivesCase{0, 1, 400, ScreenId::StaffScreen, 0}),
+    CaseName());
 
 TEST_F(PlayScreensTest, ChoosingTheTrack) {
     struct Case {
@@ -204,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(InGameKeyCase{'p', 1, 2, 0, 0, true}, InGameKeyCase{'p', 4, 1, 0, 0, true},
                     InGameKeyCase{'p', 0, 1, 0, 0, true}, InGameKeyCase{'d', 2, 2, 0, 1, true},
                     InGameKeyCase{'d', 2, 2, 1, 0, true}, InGameKeyCase{'P', 2, 2, 0, 0, false},
-                    InGameKeyCase{'D', 2, 2, 0, 0, false}));
+                    InGameKeyCase{'D', 2, 2, 0, 0, false}),
+    CaseName());
 
 TEST_F(PlayScreensTest, ACatchEndsThePlayFrameBeforeTheDrawing) {
     Tiles& t = *TheTiles;

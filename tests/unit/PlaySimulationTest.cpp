@@ -82,6 +82,9 @@ TEST_P(PlaySimulation, TwentyThousandFramesKeepTheMazeWhole) {
     RecordProperty("MazesCleared", mazesCleared);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, PlaySimulation, testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(BothModes, PlaySimulation, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<Uint8>& info) {
+                             return std::string(info.param == 0 ? "Standard" : "VozezaVodar");
+                         });
 
 }  // namespace

@@ -78,6 +78,23 @@ struct SilentSound {
     }
 };
 
+// The music kept going on a screen for some frames (after loading every
+// track, when asked), and the lines written meanwhile: a failed load on
+// standard error, a failed start on standard output.
+struct MusicFrames {
+    std::string Out, Err;
+    int LoadFailures, PlayFailures;
+};
+
+MusicFrames KeepMusicPlayingFor(int frames, Uint8 screen, bool loadFirst = false) {
+    CapturedOutput output;
+    if (loadFirst) TheAudio->LoadMusic();
+    for (int frame = 0; frame < frames; frame++) TheAudio->KeepMusicPlaying(screen);
+    output.Take();
+    return {output.Out, output.Err, CountLines(output.Err, "Couldn't load Music: "),
+            CountLines(output.Out, "Mix_PlayMusic: ")};
+}
+
 const char* const MusicMissing =
     "the music files are not in data/music yet (run from the build folder)";
 
@@ -96,32 +113,25 @@ TEST(AudioTest, MissingTrackIsRetriedEveryFrameButReportedOnce) {
     TestWorld world(WithMixer);
     ASSERT_TRUE(world.Ok()) << world.Error;
 
-    CapturedOutput first;
-    TheAudio->LoadMusic();
-    for (int frame = 0; frame < 40; frame++) TheAudio->KeepMusicPlaying(ScreenId::TitleScreen);
-    first.Take();
-    EXPECT_EQ(CountLines(first.Err, "Couldn't load Music: "), MusicTrackCount) << first.Err;
-    EXPECT_EQ(CountLines(first.Out, "Mix_PlayMusic: "), 1) << first.Out;
+    MusicFrames first = KeepMusicPlayingFor(40, ScreenId::TitleScreen, true);
+    EXPECT_EQ(first.LoadFailures, MusicTrackCount) << first.Err;
+    EXPECT_EQ(first.PlayFailures, 1) << first.Out;
 
     // The load failure changes: the file is there now but is no track.  It
     // is written once; the play failure reads as before and stays back.
     ASSERT_EQ(mkdir("data", 0700), 0);
     ASSERT_EQ(mkdir("data/music", 0700), 0);
     std::ofstream("data/music/Title_Music.ogg") << "no track at all";
-    CapturedOutput second;
-    for (int frame = 0; frame < 40; frame++) TheAudio->KeepMusicPlaying(ScreenId::TitleScreen);
-    second.Take();
-    EXPECT_EQ(CountLines(second.Err, "Couldn't load Music: "), 1) << second.Err;
+    MusicFrames second = KeepMusicPlayingFor(40, ScreenId::TitleScreen);
+    EXPECT_EQ(second.LoadFailures, 1) << second.Err;
     EXPECT_EQ(first.Err.find(second.Err), std::string::npos) << "a new line, not a repeat";
-    EXPECT_EQ(CountLines(second.Out, "Mix_PlayMusic: "), 0) << second.Out;
+    EXPECT_EQ(second.PlayFailures, 0) << second.Out;
 
     // Another track is another place: its play failure is new.
     TheAudio->CurrentTrack = InGameMusic2;
-    CapturedOutput third;
-    for (int frame = 0; frame < 40; frame++) TheAudio->KeepMusicPlaying(ScreenId::PlayingGameScreen);
-    third.Take();
-    EXPECT_EQ(CountLines(third.Err, "Couldn't load Music: "), 0) << third.Err;
-    EXPECT_EQ(CountLines(third.Out, "Mix_PlayMusic: "), 1) << third.Out;
+    MusicFrames third = KeepMusicPlayingFor(40, ScreenId::PlayingGameScreen);
+    EXPECT_EQ(third.LoadFailures, 0) << third.Err;
+    EXPECT_EQ(third.PlayFailures, 1) << third.Out;
 }
 
 TEST(AudioTest, NoMusicIsStartedOnTheThankYouPage) {
@@ -129,9 +139,7 @@ TEST(AudioTest, NoMusicIsStartedOnTheThankYouPage) {
     ASSERT_TRUE(folder.Ok);
     TestWorld world(WithMixer);
     ASSERT_TRUE(world.Ok()) << world.Error;
-    CapturedOutput output;
-    for (int frame = 0; frame < 10; frame++) TheAudio->KeepMusicPlaying(ScreenId::ThankYouScreen);
-    output.Take();
+    MusicFrames output = KeepMusicPlayingFor(10, ScreenId::ThankYouScreen);
     EXPECT_EQ(output.Out + output.Err, "");
 }
 
@@ -143,11 +151,9 @@ TEST(AudioTest, TrackThatComesBackPlaysAndAFailureAfterThatIsReportedAgain) {
     TestWorld world(WithMixer);
     ASSERT_TRUE(world.Ok()) << world.Error;
 
-    CapturedOutput missing;
-    for (int frame = 0; frame < 10; frame++) TheAudio->KeepMusicPlaying(ScreenId::TitleScreen);
-    missing.Take();
-    EXPECT_EQ(CountLines(missing.Err, "Couldn't load Music: "), 1) << missing.Err;
-    EXPECT_EQ(CountLines(missing.Out, "Mix_PlayMusic: "), 1) << missing.Out;
+    MusicFrames missing = KeepMusicPlayingFor(10, ScreenId::TitleScreen);
+    EXPECT_EQ(missing.LoadFailures, 1) << missing.Err;
+    EXPECT_EQ(missing.PlayFailures, 1) << missing.Out;
 
     ASSERT_EQ(symlink(realData.c_str(), "data"), 0);
     CapturedOutput back;
@@ -158,11 +164,9 @@ TEST(AudioTest, TrackThatComesBackPlaysAndAFailureAfterThatIsReportedAgain) {
 
     ASSERT_EQ(unlink("data"), 0);
     Mix_HaltMusic();
-    CapturedOutput again;
-    for (int frame = 0; frame < 10; frame++) TheAudio->KeepMusicPlaying(ScreenId::TitleScreen);
-    again.Take();
-    EXPECT_EQ(CountLines(again.Err, "Couldn't load Music: "), 1) << again.Err;
-    EXPECT_EQ(CountLines(again.Out, "Mix_PlayMusic: "), 1) << again.Out;
+    MusicFrames again = KeepMusicPlayingFor(10, ScreenId::TitleScreen);
+    EXPECT_EQ(again.LoadFailures, 1) << again.Err;
+    EXPECT_EQ(again.PlayFailures, 1) << again.Out;
 }
 
 TEST(AudioTest, LoadingWithoutFilesReportsEachSoundAndTrackAndGoesOn) {
@@ -272,18 +276,13 @@ TEST(AudioTest, WithoutAMixerAFailedTrackIsNotLoadedAgainEveryFrame) {
     InEmptyFolder folder;
     ASSERT_TRUE(folder.Ok);
     TestWorld world(0);
-    CapturedOutput first;
-    TheAudio->LoadMusic();
-    for (int frame = 0; frame < 10; frame++) TheAudio->KeepMusicPlaying(ScreenId::TitleScreen);
-    first.Take();
-    EXPECT_EQ(CountLines(first.Out, "Mix_PlayMusic: "), 1) << first.Out;
+    MusicFrames first = KeepMusicPlayingFor(10, ScreenId::TitleScreen, true);
+    EXPECT_EQ(first.PlayFailures, 1) << first.Out;
 
     ASSERT_EQ(mkdir("data", 0700), 0);
     ASSERT_EQ(mkdir("data/music", 0700), 0);
     std::ofstream(MusicFiles[TheAudio->CurrentTrack]) << "no track at all";
-    CapturedOutput later;
-    for (int frame = 0; frame < 10; frame++) TheAudio->KeepMusicPlaying(ScreenId::TitleScreen);
-    later.Take();
+    MusicFrames later = KeepMusicPlayingFor(10, ScreenId::TitleScreen);
     EXPECT_EQ(later.Out + later.Err, "") << "the file was opened again";
     TheAudio->UnloadMusic();
 }

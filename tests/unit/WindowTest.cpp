@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "CaseName.h"
 #include "CommandLine.h"
 #include "FakeInput.h"
 #include "Platform.h"
@@ -33,6 +34,14 @@ struct PointCase {
     bool InFrame;
     int FrameX, FrameY;
 };
+
+void PrintTo(const PointCase& c, std::ostream* out) {
+    *out << "window " << c.WindowWidth << "x" << c.WindowHeight << " at " << c.WindowX << "," << c.WindowY;
+    if (c.InFrame)
+        *out << " is frame " << c.FrameX << "," << c.FrameY;
+    else
+        *out << " is outside";
+}
 
 class PointerMapping : public ::testing::TestWithParam<PointCase> {};
 
@@ -72,13 +81,19 @@ INSTANTIATE_TEST_SUITE_P(
         PointCase{2560, 1440, 1280, 720, true, 320, 320},
         PointCase{2560, 1440, 559, 720, false, 0, 0}, PointCase{2560, 1440, 2000, 720, false, 0, 0},
         // A desktop taller than wide puts the borders above and below.
-        PointCase{1080, 1920, 0, 420, true, 0, 0}, PointCase{1080, 1920, 500, 419, false, 0, 0}));
+        PointCase{1080, 1920, 0, 420, true, 0, 0}, PointCase{1080, 1920, 500, 419, false, 0, 0}),
+    CaseName());
 
 struct ViewCase {
     int WindowWidth, WindowHeight;
     FrameView View;
     bool Sharp;
 };
+
+void PrintTo(const ViewCase& c, std::ostream* out) {
+    *out << "window " << c.WindowWidth << "x" << c.WindowHeight << " side " << c.View.Side << " at "
+         << c.View.X << "," << c.View.Y << (c.Sharp ? " sharp" : " smooth");
+}
 
 class FramePlacement : public ::testing::TestWithParam<ViewCase> {};
 
@@ -102,11 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewCase{2560, 1600, {480, 0, 1600}, false},
                       ViewCase{3840, 2160, {840, 0, 2160}, false},
                       ViewCase{2000, 1280, {360, 0, 1280}, true},
-                      ViewCase{800, 600, {100, 0, 600}, false}));
+                      ViewCase{800, 600, {100, 0, 600}, false}),
+    CaseName());
 
 struct FitCase {
     int Asked, DesktopWidth, DesktopHeight, Given;
 };
+
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << "scale " << c.Asked << " on " << c.DesktopWidth << "x" << c.DesktopHeight << " gives " << c.Given;
+}
 
 class ScaleFit : public ::testing::TestWithParam<FitCase> {};
 
@@ -120,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Desktops, ScaleFit,
                                            FitCase{2, 1920, 1080, 1}, FitCase{4, 3840, 2160, 3},
                                            FitCase{3, 3840, 2160, 3}, FitCase{2, 1280, 1280, 2},
                                            FitCase{2, 1280, 1279, 1}, FitCase{1, 800, 600, 1},
-                                           FitCase{4, 0, 0, 4}));
+                                           FitCase{4, 0, 0, 4}),
+                         CaseName());
 
 // A fraction asked for is kept when it fits, else lowered to a whole scale.
 struct FractionFitCase {
@@ -246,6 +267,10 @@ struct SharpCase {
     int WindowWidth, WindowHeight;
 };
 
+void PrintTo(const SharpCase& c, std::ostream* out) {
+    *out << c.Bits << " bits window " << c.WindowWidth << "x" << c.WindowHeight;
+}
+
 class SharpEnlargement : public ::testing::TestWithParam<SharpCase> {};
 
 TEST_P(SharpEnlargement, EachFramePixelBecomesABlockAndTheBordersStay) {
@@ -284,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SharpCase{32, 640, 640}, SharpCase{32, 1280, 1280}, SharpCase{32, 1920, 1920},
                       SharpCase{32, 2560, 2560}, SharpCase{32, 1600, 1280}, SharpCase{32, 1281, 1280},
                       SharpCase{24, 1280, 1280}, SharpCase{16, 1920, 1920},
-                      SharpCase{8, 1280, 1280}, SharpCase{8, 1280, 1920}));
+                      SharpCase{8, 1280, 1280}, SharpCase{8, 1280, 1920}),
+    CaseName());
 
 struct Colour {
     Uint8 R, G, B;
@@ -391,7 +417,8 @@ TEST_P(SmoothEnlargement, OneBrightPixelShowsWhereItIs) {
 INSTANTIATE_TEST_SUITE_P(Desktops, SmoothEnlargement,
                          ::testing::Values(std::make_pair(2560, 1440), std::make_pair(1920, 1080),
                                            std::make_pair(2560, 1600),
-                                           std::make_pair(1925, 1083)));
+                                           std::make_pair(1925, 1083)),
+                         CaseName());
 
 TEST(Enlargement, RefusesWhatDoesNotFit) {
     SDL_Surface* frame = MakeSurface(ScreenWidth, ScreenHeight, 32);
@@ -419,6 +446,28 @@ struct WindowTextCase {
     int Scale, FullScreen;
 };
 
+// The text with its line ends, carriage returns and zero bytes spelt out.
+void PrintTo(const WindowTextCase& c, std::ostream* out) {
+    *out << "text ";
+    for (char ch : c.Text) {
+        if (ch == '\n')
+            *out << " nl ";
+        else if (ch == '\r')
+            *out << " cr ";
+        else if (ch == '\0')
+            *out << " nul ";
+        else if (ch == ' ')
+            *out << " space ";
+        else
+            *out << ch;
+    }
+    if (c.Text.empty()) *out << "empty";
+    if (c.Taken)
+        *out << " gives scale " << c.Scale << " full screen " << c.FullScreen;
+    else
+        *out << " is refused";
+}
+
 class WindowText : public ::testing::TestWithParam<WindowTextCase> {};
 
 TEST_P(WindowText, TakesOnlyTwoKnownNumbers) {
@@ -440,7 +489,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowTextCase{" 2\n0\n", false, 0, 0}, WindowTextCase{"x\n0\n", false, 0, 0},
                       WindowTextCase{"2\n0\n7\n", false, 0, 0},
                       WindowTextCase{"99999999999999999999\n0\n", false, 0, 0},
-                      WindowTextCase{std::string("2\0\n0\n", 5), false, 0, 0}));
+                      WindowTextCase{std::string("2\0\n0\n", 5), false, 0, 0}),
+    CaseName());
 
 TEST(WindowText, WhatIsWrittenReadsBack) {
     for (int scale = SmallestWindowScale; scale <= LargestWindowScale; scale++)
