@@ -20,6 +20,7 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import termios
 import time
@@ -27,6 +28,8 @@ import time
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+from shared_folder import SHARED_FOLDER, SharedFolderLock, shared_folder_is_private  # noqa: E402
 SOURCE = os.environ.get("MUNCHOR_SOURCE", os.path.normpath(os.path.join(HERE, "..", "..")))
 BUILD = os.environ.get("MUNCHOR_BUILD", os.path.join(SOURCE, "build-test"))
 PROGRAM = os.path.join(BUILD, "munchor-vesper")
@@ -138,6 +141,11 @@ class DesktopGame:
     """The desktop build in lock step under a private Xvfb."""
 
     def __init__(self, seed, fonts=None, program=None, width=1024, height=768):
+        # The build's shared score folder is kept absent, as in the
+        # end-to-end runs, under their lock: the scores go to this run's home.
+        self.shared_lock = SharedFolderLock(alone=False)
+        if shared_folder_is_private():
+            shutil.rmtree(SHARED_FOLDER, ignore_errors=True)
         self.root = tempfile.mkdtemp(prefix="munchor-desktop-")
         self.work = os.path.join(self.root, "work")
         self.home = os.path.join(self.root, "home")
@@ -315,6 +323,7 @@ class DesktopGame:
         self.report.close()
         self.x.close()
         shutil.rmtree(self.root, ignore_errors=True)
+        self.shared_lock.release()
 
     def __enter__(self):
         return self
