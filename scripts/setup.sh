@@ -13,7 +13,7 @@ packages=(
 )
 if [[ "${1:-}" == "--web" ]]; then
   # The browser build uses emscripten's own SDL, not Debian's libraries.
-  packages=(cmake emscripten fonts-dosis fonts-play zip python3)
+  packages=(cmake emscripten fonts-dosis fonts-play zip python3 python3-fonttools)
 fi
 if [[ "${1:-}" == "--tests" || "${1:-}" == "--package" ]]; then
   packages+=(dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils pkgconf)

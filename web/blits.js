@@ -3,8 +3,9 @@
 // menu background, the fade tiles, the buttons) with the canvas' own
 // rounding, a step off the desktop's colours.  Here a blit at a surface
 // alpha below 255 is mixed on the pixels with the desktop SDL's integer
-// arithmetic, dst + ((src - dst) * alpha >> 8) per channel, leaving out the
-// picture's keyed (transparent) pixels.  Nor does a blit onto a surface
+// arithmetic per channel: dst + ((src - dst) * alpha >> 8) for a picture
+// without a colour key, dst + (((src - dst) * alpha + 255) >> 8) for one
+// with a key, whose keyed (transparent) pixels are left out.  Nor does a blit onto a surface
 // other than the screen copy the canvas into memory after it: the game
 // reads no such surface's pixels without locking it, and a lock fetches
 // them afresh.
@@ -27,6 +28,7 @@ mergeInto(LibraryManager.library, {
 
     // The see-through blit, done on the pixels.
     mix: function(srcData, dstData, sr, dr, alpha) {
+      var round = srcData.munchorKeyed ? 255 : 0;
       // The picture's part that lands inside the target.
       var left = Math.max(dr.x, 0), top = Math.max(dr.y, 0);
       var right = Math.min(dr.x + sr.w, dstData.width, dr.x + Math.min(sr.w, srcData.width - sr.x));
@@ -38,9 +40,9 @@ mergeInto(LibraryManager.library, {
       var to = image.data;
       for (var at = 0; at < to.length; at += 4) {
         if (from[at + 3] === 0) continue;  // a keyed pixel
-        to[at] += ((from[at] - to[at]) * alpha) >> 8;
-        to[at + 1] += ((from[at + 1] - to[at + 1]) * alpha) >> 8;
-        to[at + 2] += ((from[at + 2] - to[at + 2]) * alpha) >> 8;
+        to[at] += ((from[at] - to[at]) * alpha + round) >> 8;
+        to[at + 1] += ((from[at + 1] - to[at + 1]) * alpha + round) >> 8;
+        to[at + 2] += ((from[at + 2] - to[at + 2]) * alpha + round) >> 8;
       }
       dstData.ctx.putImageData(image, left, top);
     },

@@ -10,6 +10,8 @@ mergeInto(LibraryManager.library, {
     if (!surfData || !surfData.canvas) return -1;
     // Turning a key off cannot give back the pixels; the game never does.
     if (!(flag & 0x00020000 /* SDL_SRCCOLORKEY of these headers */)) return 0;
+    // A keyed picture's see-through blits round otherwise (web/blits.js).
+    surfData.munchorKeyed = true;
     var red = key & 0xff, green = (key >> 8) & 0xff, blue = (key >> 16) & 0xff;
     var ctx = surfData.canvas.getContext('2d');
     var image = ctx.getImageData(0, 0, surfData.width, surfData.height);

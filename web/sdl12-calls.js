@@ -2,9 +2,12 @@
 // meaning as far as the browser has one.
 mergeInto(LibraryManager.library, {
   // Every surface of the browser's SDL is already in the display's format.
-  SDL_DisplayFormat__deps: ['SDL_ConvertSurface'],
+  // The copy keeps the colour key, as the desktop's does.
+  SDL_DisplayFormat__deps: ['$SDL', 'SDL_ConvertSurface'],
   SDL_DisplayFormat: function(surf) {
-    return _SDL_ConvertSurface(surf);
+    var copy = _SDL_ConvertSurface(surf);
+    if (copy && SDL.surfaces[surf].munchorKeyed) SDL.surfaces[copy].munchorKeyed = true;
+    return copy;
   },
   // Only used to centre a desktop window; the page centres the canvas.
   SDL_putenv: function(setting) {
