@@ -47,6 +47,15 @@ def through_start_pages(game):
     game.wait_frames(DEAF_FRAMES)
 
 
+def choose_on_title(game, name):
+    """From the title with the first button selected: down to a button and
+    Enter.  Waits until the title has gone."""
+    for _ in range(TITLE_BUTTONS.index(name)):
+        game.hold("Down")
+    game.tap("Enter")
+    game.wait_until_not(TITLE) if hasattr(game, "wait_until_not") else None
+
+
 def back_to_title(game, ups=0):
     """On a page whose Back button is reached with `ups` presses of Up:
     Back, then wait for the title (which opens with its first button
