@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Install what is missing, build, and run the whole test suite: logic tests,
 # pixel and end-to-end tests under a private Xvfb, the data tools' tests,
+# the browser build's tests in headless Chromium and Firefox,
 # the same suite again in a sanitizer build, and the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -12,6 +13,11 @@ jobs=$(nproc)
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMUNCHOR_SHARED_FOLDER="$PWD/build-test/shared-games/" >/dev/null
 cmake --build build-test -j"$jobs"
+
+# The browser build, served to headless Chromium and Firefox by the browser
+# tests (label web) in the run below.
+bash scripts/setup.sh --web
+bash scripts/build-web.sh
 
 # A private X server at 24 bits for the pixel tests (each draws into its
 # own surface and reads it back, so they may share it).  It must not reset

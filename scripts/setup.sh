@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build and run (with
 # --package, what building and checking the Debian package needs; with
-# --tests, what the test suite needs, the package's tools included),
+# --tests, what the test suite needs, the package's tools included; with
+# --web, what the browser build needs: emscripten and the fonts it packs),
 # skipping the install when everything is already there.
 set -euo pipefail
 
@@ -10,6 +11,10 @@ packages=(
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev
   fonts-dosis fonts-play
 )
+if [[ "${1:-}" == "--web" ]]; then
+  # The browser build uses emscripten's own SDL, not Debian's libraries.
+  packages=(cmake emscripten fonts-dosis fonts-play zip python3 python3-fonttools)
+fi
 if [[ "${1:-}" == "--tests" || "${1:-}" == "--package" ]]; then
   packages+=(dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils pkgconf)
 fi
@@ -19,6 +24,7 @@ if [[ "${1:-}" == "--tests" ]]; then
     xvfb xdotool imagemagick x11-utils
     python3-pil python3-numpy python3-xlib fonts-dejavu-core vorbis-tools sox
     clang libclang-rt-14-dev
+    chromium chromium-driver firefox-esr python3-selenium python3-websocket
   )
 fi
 

@@ -99,26 +99,24 @@ void Merge(int into, int first, int last) {
 }
 
 // A mouse event's position in frame coordinates; one on the borders is
-// dropped like the click it was.
-void PointerEventToFrame(SDL_Event& event) {
-    Uint16* x = nullptr;
-    Uint16* y = nullptr;
-    if (event.type == SDL_MOUSEMOTION) {
-        x = &event.motion.x;
-        y = &event.motion.y;
-    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
-        x = &event.button.x;
-        y = &event.button.y;
-    } else {
-        return;
-    }
-    int frameX = *x, frameY = *y;
+// dropped like the click it was.  (SDL builds differ in the coordinates'
+// type, hence the template.)
+template <typename Coordinate>
+void PointerToFrameOrDrop(SDL_Event& event, Coordinate& x, Coordinate& y) {
+    int frameX = x, frameY = y;
     if (!PointerToFrame(frameX, frameY)) {
         event.type = SDL_NOEVENT;
         return;
     }
-    *x = Uint16(frameX);
-    *y = Uint16(frameY);
+    x = Coordinate(frameX);
+    y = Coordinate(frameY);
+}
+
+void PointerEventToFrame(SDL_Event& event) {
+    if (event.type == SDL_MOUSEMOTION)
+        PointerToFrameOrDrop(event, event.motion.x, event.motion.y);
+    else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+        PointerToFrameOrDrop(event, event.button.x, event.button.y);
 }
 
 }  // namespace

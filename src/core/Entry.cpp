@@ -26,5 +26,5 @@ int main(int argc, char** argv) {
         fprintf(stderr, "munchor-vesper: cannot enter the game's data folder\n");
         return 1;
     }
-    return RunGame(options);
+    return FinishProgram(RunGame(options));
 }

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "Audio.h"
 #include "Buttons.h"
@@ -205,7 +204,7 @@ int StartUp(const CommandLineOptions& options) {
     StartSound();
     OpenJoysticks();
 
-    srand(unsigned(time(nullptr)));
+    SeedRandomDraws(RandomSeed());
     Progress("EVERYTHING working...");
 
     if (!PreparePlayfield()) return -1;
@@ -251,6 +250,7 @@ void RunFrame() {
     TheVisuals->PresentFrame();
     FramesRun++;
     ReportFrame(NameForScreen(game.ScreenToDisplay));
+    if (SavesEveryChange) SaveChangedFiles();
 }
 
 int ShutDown() {

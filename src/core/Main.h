@@ -22,7 +22,8 @@ void StartSound();         // the mixer, then the music and sounds; silent witho
 void OpenJoysticks();      // up to two
 bool PreparePlayfield();   // the dimmed background, tile pictures, both maze maps checked
 void StartFrameCounter();  // the frames-per-second ring, empty
-// One frame: input, the current screen, music, pacing, statistics, flip.
+// One frame: input, the current screen, music, pacing, statistics, flip,
+// the report, and the saves of what changed where SavesEveryChange.
 void RunFrame();
 // Save the files and take everything down; returns the exit code 0.
 int ShutDown();

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -20,6 +21,10 @@
 #include <unistd.h>
 
 #include <string>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #ifndef MUNCHOR_SHARED_FOLDER
 #define MUNCHOR_SHARED_FOLDER "/var/games/munchor-vesper/"
@@ -187,6 +192,7 @@ bool RewriteInPlace(const std::string& path, const std::string& text, bool share
 }
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
 bool FindSettingsFolder(std::string& folder) {
     return FindUserFolder("XDG_CONFIG_HOME", ".config", folder);
 }
@@ -206,6 +212,9 @@ bool FindHighScoreFolder(std::string& folder) {
     }
     return FindPlayersHighScoreFolder(folder);
 }
+
+const bool SavesEveryChange = false;
+#endif
 
 bool FolderIsShared(const std::string& folder) {
     return SharedGamesFolder && folder == SharedGamesFolder;
@@ -300,6 +309,7 @@ bool WriteWholeFile(const std::string& path, const std::string& text, bool share
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 long MillisecondsNow() {
     timespec now;
@@ -407,6 +417,7 @@ FolderLock::~FolderLock() {
         unlink(Path.c_str());
     close(Descriptor);  // closing lets the lock go
 }
+#endif
 
 void RemoveStaleSaveFiles(const std::string& folder) {
     DIR* dir = opendir(folder.c_str());
@@ -437,6 +448,24 @@ bool IsRegularDataFile(const char* path) {
     return path && stat(path, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool ReadDataFile(const char* path, std::string& bytes) {
+    // A map is 27 x 27 pixels; a picture of up to 1024 pixels a side at 32
+    // bits, with its headers, is the most a map file may hold.
+    const size_t MostDataBytes = 4 * 1024 * 1024 + 64 * 1024;
+    if (!IsRegularDataFile(path)) return false;
+    FILE* file = fopen(path, "rb");
+    if (!file) return false;
+    bytes.clear();
+    char chunk[4096];
+    size_t got;
+    while (bytes.size() < MostDataBytes && (got = fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, got);
+    bool ok = !ferror(file);
+    fclose(file);
+    if (bytes.size() > MostDataBytes) bytes.resize(MostDataBytes);
+    return ok;
+}
+
 bool EnterInstalledDataFolder() {
     char program[4096];
     ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
@@ -452,6 +481,43 @@ bool EnterInstalledDataFolder() {
     return chdir(folder.c_str()) == 0;
 }
 
+int FinishProgram(int status) {
+#ifdef __EMSCRIPTEN__
+    fflush(stdout);
+    EM_ASM({ if (window.munchorPage) window.munchorPage.gameEnded($0); }, status);
+#endif
+    return status;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser has no file to append to: the page that asked for the report
+// (with report=1 in its address) keeps the lines in window.munchorReports.
+namespace {
+bool TestReportWanted = false;
+}
+
+void OpenTestReport() {
+    const char* wanted = getenv("MUNCHOR_REPORT");
+    TestReportWanted = wanted && *wanted;
+}
+
+// Whether asked for or not, the page hears which screen shows: each line
+// is a "munchor-report" event on the window, and Module.munchorScreen holds
+// the last frame's screen (the touch layer brings up the device's keyboard
+// for the name entry).
+void WriteTestReport(const char* line) {
+    EM_ASM({
+        var text = UTF8ToString($0);
+        var screen = text.slice(text.indexOf(' ') + 1);
+        if (screen !== 'exit') Module.munchorScreen = screen;
+        if ($1) {
+            if (!window.munchorReports) window.munchorReports = [];
+            window.munchorReports.push(text);
+        }
+        window.dispatchEvent(new CustomEvent('munchor-report', { detail: text }));
+    }, line, TestReportWanted ? 1 : 0);
+}
+#else
 namespace {
 int TestReportDescriptor = -1;
 }
@@ -472,3 +538,128 @@ void WriteTestReport(const char* line) {
     ssize_t written = write(TestReportDescriptor, text.data(), text.size());
     (void)written;
 }
+#endif
+
+namespace {
+const char* const SeedVariable = "MUNCHOR_SEED";
+// The table's first filling: x -> 16807 x mod (2^31 - 1), done without
+// overflow by splitting x at 127773 = (2^31 - 1) / 16807.
+const int64_t FillMultiplier = 16807;
+const int64_t FillModulus = 2147483647;
+const int64_t FillQuotient = 127773;
+const int64_t FillRemainder = 2836;
+const int StirDraws = 310;
+const unsigned long LargestSeed = 0xFFFFFFFFul;
+}  // namespace
+
+void AdditiveRandom::Seed(unsigned seed) {
+    if (seed == 0) seed = 1;
+    // The library reads the seed as a signed 32-bit number.
+    int64_t word = int32_t(seed);
+    Table[0] = seed;
+    for (int i = 1; i < Lag; i++) {
+        int64_t high = word / FillQuotient, low = word % FillQuotient;
+        word = FillMultiplier * low - FillRemainder * high;
+        if (word < 0) word += FillModulus;
+        Table[i] = uint32_t(word);
+    }
+    Front = 3;
+    Rear = 0;
+    for (int i = 0; i < StirDraws; i++) Draw();
+}
+
+int AdditiveRandom::Draw() {
+    Table[Front] += Table[Rear];
+    int result = int(Table[Front] >> 1);
+    Front = Front + 1 == Lag ? 0 : Front + 1;
+    Rear = Rear + 1 == Lag ? 0 : Rear + 1;
+    return result;
+}
+
+unsigned RandomSeed() {
+    const char* text = getenv(SeedVariable);
+    if (text && *text) {
+        char* end = nullptr;
+        errno = 0;
+        unsigned long seed = strtoul(text, &end, 10);
+        if (*end == '\0' && errno == 0 && text[0] != '-' && seed <= LargestSeed)
+            return unsigned(seed);
+        fprintf(stderr, "%s is not a number: %s\n", SeedVariable, text);
+    }
+    return unsigned(time(nullptr));
+}
+
+#ifdef __EMSCRIPTEN__
+namespace {
+AdditiveRandom BrowserRandom;
+}
+void SeedRandomDraws(unsigned seed) { BrowserRandom.Seed(seed); }
+int RandomDraw() { return BrowserRandom.Draw(); }
+#else
+void SeedRandomDraws(unsigned seed) { srand(seed); }
+int RandomDraw() { return rand(); }
+#endif
+
+#ifdef __EMSCRIPTEN__
+// In a browser the saved files live in the page's own file system, kept in
+// the browser's IndexedDB by web/saves.js: the folders are one folder of
+// that store, the lock is the browser's lock shared by the game's tabs, and
+// a lock taken brings in what other tabs saved and a lock let go stores
+// what this one wrote.  The game waits for each step without blocking the
+// page.
+
+const bool SavesEveryChange = true;
+
+namespace {
+const char* const WebSaveFolder = "/munchor-vesper/";
+
+EM_ASYNC_JS(int, OpenWebSaves, (const char* folder), {
+    if (typeof MunchorSaves === 'undefined') return 0;
+    return await MunchorSaves.open(UTF8ToString(folder));
+});
+EM_ASYNC_JS(int, TakeWebLock, (const char* folder, int exclusive, int wait), {
+    if (typeof MunchorSaves === 'undefined') return -1;
+    return await MunchorSaves.lock(UTF8ToString(folder), exclusive != 0, wait);
+});
+EM_JS(void, LetWebLockGo, (int lock), {
+    if (typeof MunchorSaves !== 'undefined') MunchorSaves.release(lock);
+});
+EM_ASYNC_JS(void, BringInWebSaves, (), {
+    if (typeof MunchorSaves !== 'undefined') await MunchorSaves.pull();
+});
+EM_ASYNC_JS(void, StoreWebSaves, (), {
+    if (typeof MunchorSaves !== 'undefined') await MunchorSaves.push();
+});
+
+bool FindWebSaveFolder(std::string& folder) {
+    static bool opened = OpenWebSaves(WebSaveFolder) != 0;
+    if (!opened) return false;
+    folder = WebSaveFolder;
+    return true;
+}
+}  // namespace
+
+bool FindSettingsFolder(std::string& folder) { return FindWebSaveFolder(folder); }
+bool FindHighScoreFolder(std::string& folder) { return FindWebSaveFolder(folder); }
+bool FindPlayersHighScoreFolder(std::string& folder) { return FindWebSaveFolder(folder); }
+
+// As long as the desktop waits for another copy's lock.
+int FolderLockWaitMilliseconds = UsualLockWaitMilliseconds;
+
+FolderLock::FolderLock(const std::string& folder, bool exclusive, std::string* failure)
+    : Descriptor(TakeWebLock(folder.c_str(), exclusive, FolderLockWaitMilliseconds)),
+      Path(folder) {
+    if (failure) failure->clear();
+    if (Descriptor < 0) {
+        if (failure) *failure = folder + ": another tab of the game holds it";
+        return;
+    }
+    BringInWebSaves();
+}
+
+FolderLock::~FolderLock() {
+    if (Descriptor < 0) return;
+    StoreWebSaves();
+    LetWebLockGo(Descriptor);
+}
+#endif

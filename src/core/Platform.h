@@ -3,6 +3,7 @@
 // reading and writing them safely, the lock that lets several copies of the
 // game share a folder, and which data files may be opened at all.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -53,6 +54,10 @@ bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text,
 bool WriteWholeFile(const std::string& path, const std::string& text, bool shared,
                     std::string* failure = nullptr);
 
+// True where the game may end at any moment without its exit (a browser
+// tab): the saved files are then also written whenever they change.
+extern const bool SavesEveryChange;
+
 // An advisory lock on a folder, taken by every copy of the game before it
 // reads or rewrites a saved file there, so that two copies never interleave.
 // The lock is on a file of its own in the folder, made as carefully as the
@@ -98,6 +103,10 @@ void IgnoreFileSizeSignal();
 // missing.
 bool IsRegularDataFile(const char* path);
 
+// Reads a whole data file (a maze map) into bytes; only a regular file is
+// read, and no more than MostDataBytes of it.  False when it cannot be read.
+bool ReadDataFile(const char* path, std::string& bytes);
+
 // An installed game keeps its data/ folder in a fixed place relative to its
 // program (set when the game is configured).  When that folder is there,
 // the working folder becomes the one holding it, so that the game starts
@@ -110,10 +119,44 @@ bool EnterInstalledDataFolder();
 // centred, one the player is resizing stays where it is.
 void SetWindowCentring(bool centred);
 
+// The program's last step, given main's exit status and returning it.  In
+// the browser, where main's return goes unseen (the game's own loop runs
+// there through ASYNCIFY), the page is told that the game has ended and
+// shows its "play again" cover.
+int FinishProgram(int status);
+
 // The report that automated tests read instead of watching the clock.  When
 // the environment names a file in MUNCHOR_REPORT, the game appends one line
 // to it after every frame of the loop: "<frame> <screen>", the frame's number
 // counted from 1 and the name of the screen the next frame shows, and
 // "<frame> exit" once the files are saved at the end.  Players never set it.
+// In the browser the page sets it (its address asks with report=1) and each
+// line is pushed onto the page's window.munchorReports instead of a file.
 void OpenTestReport();
 void WriteTestReport(const char* line);
+
+// The seed of the ghosts' random draws: the clock in seconds, or the number
+// in MUNCHOR_SEED, which tests set to replay the same game in the desktop
+// and the browser builds.  Players never set it.
+unsigned RandomSeed();
+
+// The ghosts' random draws come from the C library's generator.  The
+// browser's C library has another one; there the same numbers come from
+// AdditiveRandom, so that one seed plays the same game everywhere.
+void SeedRandomDraws(unsigned seed);
+int RandomDraw();
+
+// The desktop C library's generator: each number the sum of the ones 3 and
+// 31 places back, the table filled from the seed by a multiplicative
+// generator and stirred 310 times; a draw is the sum without its lowest bit.
+class AdditiveRandom {
+public:
+    void Seed(unsigned seed);
+    int Draw();
+
+private:
+    static const int Lag = 31;
+    uint32_t Table[Lag];
+    int Front = 3;  // the one 3 back is at Front, the one 31 back at Rear
+    int Rear = 0;
+};

@@ -1,5 +1,6 @@
 // SavedFiles: the settings file and the high-score file, read once at
-// start-up and written once at a normal exit.  Each file is one value a
+// start-up and written at a normal exit (in a browser, where a page has no
+// sure exit, also whenever they change).  Each file is one value a
 // line; a line of more than 19 characters gives its first 19 and spoils the
 // rest of the file, which then reads as empty lines, like a missing end.
 // Several copies of the game may share the high-score file: each one, at
@@ -308,6 +309,7 @@ void LoadSettingsAndHighScores() {
     std::string folder = folders.ApplicationDataFolder;
     if (!folder.empty() && ReadWholeFile(folder + SettingsFileName, false, text))
         ParseSettingsText(text);
+    folders.SettingsTextSaved = FormatSettingsText();
 
     folders.HighScoreFileWasRead = false;
     folder = folders.SharedDocumentsFolder;
@@ -328,4 +330,21 @@ void SaveSettingsAndHighScores() {
     if (!folder.empty()) SaveSettingsFile(folder);
     folder = TheUserFolders->SharedDocumentsFolder;
     if (!folder.empty()) SaveHighScoreFile(folder);
+}
+
+void SaveChangedFiles() {
+    if (!TheUserFolders) return;
+    UserFolders& folders = *TheUserFolders;
+    std::string settings = FormatSettingsText();
+    if (settings != folders.SettingsTextSaved) {
+        if (folders.ApplicationDataFolder[0]) SaveSettingsFile(folders.ApplicationDataFolder);
+        folders.SettingsTextSaved = settings;
+    }
+    // A row whose name is still being typed is saved once the name is done.
+    if (!folders.SharedDocumentsFolder[0] || TheGame->ScreenToDisplay == ScreenId::NameInputScreen)
+        return;
+    if (!TablesGainedRows(TablesAtStartUp(), TablesOf(*TheGame))) return;
+    SaveHighScoreFile(folders.SharedDocumentsFolder);
+    folders.HighScoreTextAtStartUp = FormatHighScoresText();
+    folders.HighScoreFileWasRead = true;
 }

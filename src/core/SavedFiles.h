@@ -53,3 +53,12 @@ HighScoreTables MergeAddedRows(const HighScoreTables& atStartUp, const HighScore
 // digits up to the first other character; no digits give 0.  A number
 // beyond the range of int gives INT_MAX or INT_MIN.
 int ReadSavedNumber(const char* text);
+
+// Where the game may end at any moment without its exit (a browser tab can
+// be closed), the files are also saved whenever they change.  Called once a
+// frame there: the settings are saved when they differ from those last read
+// or saved, and the high scores when the tables gained a row since they
+// were last read or saved and no name is being typed into it.  Each save is
+// the exit's own, the new rows ranked into the file as it is now; after it
+// the tables count as read, so that no row is added twice.
+void SaveChangedFiles();

@@ -16,6 +16,9 @@ public:
     char* ApplicationDataFolder;
     bool HighScoreFileWasRead;
     std::string HighScoreTextAtStartUp;
+    // The settings as last read or saved, which tells a change from none
+    // where the files are saved whenever they change.
+    std::string SettingsTextSaved;
 };
 
 extern UserFolders* TheUserFolders;

@@ -3,9 +3,8 @@
 // end of the scared period.
 #include "Tiles.h"
 
-#include <cstdlib>
-
 #include "Game.h"
+#include "Platform.h"
 
 namespace {
 const int SightTiles = 8;      // tiles a ghost sees beyond its own
@@ -16,9 +15,9 @@ const Uint8 ChasingMode = 1;   // "VozezaVodar A.I. #1"
 // makes sure that one can be.
 template <typename Accept>
 Uint8 DrawAcceptedWay(Accept accepted) {
-    rand();
+    RandomDraw();
     for (;;) {
-        Uint8 way = Uint8(rand() % 4 + 1);
+        Uint8 way = Uint8(RandomDraw() % 4 + 1);
         if (accepted(way)) return way;
     }
 }

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Colours.h"
-#include "DataFile.h"
 #include "Platform.h"
 #include "Visuals.h"
 
@@ -125,26 +125,20 @@ void MapPictureSize(const Uint8 header[MapHeaderBytes], long* width, long* heigh
     }
 }
 
-// Loads a map bitmap from a stream it then closes, refusing first one whose
-// header claims a size no map has.  Null, with the line written, on failure.
-SDL_Surface* LoadMapBitmap(SDL_RWops* stream, const char* name) {
-    if (!stream) {
-        fprintf(stderr, "Couldn't load %s: %s\n", name, SDL_GetError());
-        return nullptr;
-    }
-    Uint8 header[MapHeaderBytes];
-    if (SDL_RWread(stream, header, 1, MapHeaderBytes) == MapHeaderBytes) {
+// Loads a map bitmap from the file's bytes, refusing first one whose header
+// claims a size no map has.  Null, with the line written, on failure.
+SDL_Surface* LoadMapBitmap(const Uint8* bytes, size_t size, const char* name) {
+    if (size >= size_t(MapHeaderBytes)) {
         long width, height;
-        MapPictureSize(header, &width, &height);
+        MapPictureSize(bytes, &width, &height);
         if (labs(width) > MaxMapPictureSide || labs(height) > MaxMapPictureSide) {
-            SDL_RWclose(stream);
             fprintf(stderr, "Couldn't load %s: the map claims %ld x %ld pixels, more than %ld a side\n",
                     name, width, height, MaxMapPictureSide);
             return nullptr;
         }
     }
-    SDL_RWseek(stream, 0, RW_SEEK_SET);
-    SDL_Surface* image = SDL_LoadBMP_RW(stream, 1);
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes, int(size));
+    SDL_Surface* image = stream ? SDL_LoadBMP_RW(stream, 1) : nullptr;
     if (!image) fprintf(stderr, "Couldn't load %s: %s\n", name, SDL_GetError());
     return image;
 }
@@ -299,8 +293,15 @@ void Tiles::SetReturnMapFromValues(const Uint32 values[MazeSize][MazeSize]) {
 }
 
 int Tiles::ReadMapFile(const char* path, Uint32 values[MazeSize][MazeSize]) {
-    SDL_RWops* file = OpenDataFile(path);
-    MapImage = LoadMapBitmap(file, path);
+    // The game reads the file's bytes itself and hands them to the bitmap
+    // decoder; anything but a regular file (a pipe would hang the open)
+    // reads as missing.
+    std::string bytes;
+    if (!ReadDataFile(path, bytes)) {
+        fprintf(stderr, "Couldn't load %s: Couldn't open %s\n", path, path);
+        return -1;
+    }
+    MapImage = LoadMapBitmap(reinterpret_cast<const Uint8*>(bytes.data()), bytes.size(), path);
     if (!MapImage) return -1;
     int result = ReadMapPicture(MapImage, path, values);
     SDL_FreeSurface(MapImage);
@@ -351,7 +352,7 @@ int Tiles::LoadMazeMapFromMemory(const void* bytes, int size, Uint8 which) {
         fprintf(stderr, "Couldn't load %s: no bytes\n", name);
         return -1;
     }
-    SDL_Surface* image = LoadMapBitmap(SDL_RWFromConstMem(bytes, size), name);
+    SDL_Surface* image = LoadMapBitmap(static_cast<const Uint8*>(bytes), size_t(size), name);
     if (!image) return -1;
     Uint32 values[MazeSize][MazeSize];
     int result = ReadMapPicture(image, name, values);

@@ -21,6 +21,14 @@
 #include "Platform.h"
 #include "Visuals.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// web/frames.js: a frame presented without a sleep since the last one (a
+// step of a fade) returns once the browser has painted it, so that it is
+// seen; the loop's own frames are painted while the game sleeps.
+extern "C" void WaitForBrowserPaint();
+#endif
+
 namespace {
 // Fixed-point weights of the smooth enlargement: 128 is the whole pixel.
 // Seven bits keep a channel difference times a weight within 16 bits, so
@@ -301,6 +309,12 @@ void EnlargeFrame(SDL_Surface* frame, SDL_Surface* window, const FrameView& view
 }
 
 int Visuals::OpenWindow() {
+#ifdef __EMSCRIPTEN__
+    // In the browser the window is the 640 x 640 canvas itself; the page
+    // enlarges it to the browser window and owns the full-screen view.
+    WindowScale = 1;
+    FullScreen = 0;
+#endif
     // The desktop's own size, read before the game's first window changes it.
     if (!Window) {
         const SDL_VideoInfo* info = SDL_GetVideoInfo();
@@ -392,6 +406,11 @@ void Visuals::ResizeWindow(int width, int height) {
 
 void Visuals::ToggleFullScreen() {
     if (!Window) return;
+#ifdef __EMSCRIPTEN__
+    // The browser's full-screen view, asked of the page (web/page.js).
+    EM_ASM({ if (window.munchorPage) window.munchorPage.toggleFullScreen(); });
+    return;
+#endif
     FullScreen = FullScreen ? 0 : 1;
     if (OpenWindow() == 0) {
         PresentFrame();
@@ -411,19 +430,27 @@ void Visuals::CloseWindow() {
     Window = nullptr;
 }
 
-void Visuals::PresentFrame() {
-    if (!Screen) return;
-    if (!Window || Window == Screen) {
-        SDL_Flip(Screen);
+// The finished frame into the window, enlarged when the window is larger.
+static void ShowFrameInWindow(SDL_Surface* frame, SDL_Surface* window) {
+    if (!frame) return;
+    if (!window || window == frame) {
+        SDL_Flip(frame);
         return;
     }
     // On an 8-bit display the frame's colours are the ones loaded last.
-    if (Screen->format->palette && Window->format->palette)
-        SDL_SetColors(Window, Screen->format->palette->colors, 0,
-                      Screen->format->palette->ncolors);
-    FrameView view = ViewForWindow(Window->w, Window->h);
-    EnlargeFrame(Screen, Window, view);
-    SDL_UpdateRect(Window, view.X, view.Y, Uint32(view.Side), Uint32(view.Side));
+    if (frame->format->palette && window->format->palette)
+        SDL_SetColors(window, frame->format->palette->colors, 0,
+                      frame->format->palette->ncolors);
+    FrameView view = ViewForWindow(window->w, window->h);
+    EnlargeFrame(frame, window, view);
+    SDL_UpdateRect(window, view.X, view.Y, Uint32(view.Side), Uint32(view.Side));
+}
+
+void Visuals::PresentFrame() {
+    ShowFrameInWindow(Screen, Window);
+#ifdef __EMSCRIPTEN__
+    WaitForBrowserPaint();
+#endif
 }
 
 bool PointerToFrame(int& x, int& y) {

@@ -25,7 +25,6 @@ The real /var/games folder is never touched.
 """
 import atexit
 import ctypes
-import fcntl
 import math
 import os
 import shutil
@@ -37,14 +36,15 @@ import unittest
 
 from PIL import Image
 
+from shared_folder import (MACHINE_SHARED_FOLDER, SHARED_FOLDER,  # noqa: F401
+                           SharedFolderLock, shared_folder_is_private)
+
 BUILD = os.environ.get("MUNCHOR_BUILD", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
 PROGRAM = os.path.join(BUILD, "munchor-vesper")
 CAPTION = "Munchor Vesper Version 5.0"
 SETTINGS_NAME = "Munchor5.0.02.config"
 SCORES_NAME = "Munchor5.0.02.HishScores"
 FRAME = 0.025  # seconds a frame at the "Normal" pace (for pauses of the test's own)
-SHARED_FOLDER = os.environ.get("MUNCHOR_SHARED_FOLDER", "")
-MACHINE_SHARED_FOLDER = "/var/games/munchor-vesper"
 HELD_KEYS = {"Up", "Down", "Left", "Right", "z", "x"}
 HELD_FRAMES = 10      # arrows, Z and X: read from the keyboard's state each frame
 TYPING_FRAMES = 14    # the name entry is deaf for 10 frames after each character
@@ -56,15 +56,6 @@ POLL = 0.02           # seconds between two looks at the report
 # However slow the machine, a frame of the game comes within this many
 # seconds; a wait for N frames gives up after N times it (and a minute).
 SLOWEST_FRAME = 0.5
-
-
-def shared_folder_is_private():
-    """True when the program under test keeps its shared high scores in a
-    folder of the build's own, which tests may create and remove."""
-    if not SHARED_FOLDER or os.path.normpath(SHARED_FOLDER) == MACHINE_SHARED_FOLDER:
-        return False
-    build = os.path.realpath(BUILD)
-    return os.path.realpath(SHARED_FOLDER).startswith(build + os.sep)
 
 
 def _die_with_parent():
@@ -140,26 +131,6 @@ class desktop_of:
     def __exit__(self, *exc):
         os.environ["DISPLAY"] = self.saved
         stop_display(self.server)
-
-
-class SharedFolderLock:
-    """A reader-writer lock over the build's shared score folder, held for a
-    whole run: shared by runs that need the folder absent, alone by a run
-    that makes and uses it."""
-
-    def __init__(self, alone):
-        self.descriptor = None
-        if not shared_folder_is_private():
-            return
-        path = os.path.normpath(SHARED_FOLDER) + ".lock"
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        self.descriptor = os.open(path, os.O_RDWR | os.O_CREAT | os.O_CLOEXEC, 0o644)
-        fcntl.flock(self.descriptor, fcntl.LOCK_EX if alone else fcntl.LOCK_SH)
-
-    def release(self):
-        if self.descriptor is not None:
-            os.close(self.descriptor)
-            self.descriptor = None
 
 
 class GameRun:

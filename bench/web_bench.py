@@ -1,0 +1,137 @@
+"""Figures for the browser build in headless Chromium, served from
+127.0.0.1 (build-web/site, or MUNCHOR_WEB_SITE):
+
+- the download: every file of the site, raw and gzip-compressed;
+- page load to the game's first frame (its thank-you page), fresh profile;
+- frames a second over 30 s of play at each pace, and the main thread's
+  busy time per frame (Chromium's own TaskDuration, divided by frames).
+
+Usage: /usr/bin/python3 bench/web_bench.py [--seconds 30] [--loads 3]
+Prints a Markdown table.
+"""
+import argparse
+import gzip
+import os
+import statistics
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+import browser  # noqa: E402
+import journeys as j  # noqa: E402
+
+# Before the page's scripts: the time of every frame the game reports.
+FRAME_CLOCK = r"""
+(() => {
+  let reports;
+  window.munchorFrameTimes = [];
+  Object.defineProperty(window, 'munchorReports', {
+    configurable: true,
+    get() { return reports; },
+    set(value) {
+      reports = value;
+      const push = value.push;
+      value.push = function () {
+        for (let i = 0; i < arguments.length; i++) window.munchorFrameTimes.push(performance.now());
+        return push.apply(this, arguments);
+      };
+    },
+  });
+})();
+"""
+PACES = [("Slow", 53), ("Normal", 25), ("Fast", 15)]   # name, milliseconds a frame
+
+
+def download_sizes(site):
+    raw = packed = 0
+    for folder, _, names in os.walk(site):
+        for name in names:
+            with open(os.path.join(folder, name), "rb") as f:
+                data = f.read()
+            raw += len(data)
+            packed += len(gzip.compress(data, 9))
+    return raw, packed
+
+
+def open_page(server):
+    page = browser.Chromium(server)
+    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FRAME_CLOCK})
+    page.driver.execute_cdp_cmd("Performance.enable", {})
+    return page
+
+
+def first_frame_ms(server):
+    with open_page(server) as page:
+        page.open()
+        page.wait_until(lambda p: p.script("return window.munchorFrameTimes.length > 0;"),
+                        "the first frame")
+        return page.script("return window.munchorFrameTimes[0];")
+
+
+def task_seconds(page):
+    metrics = page.driver.execute_cdp_cmd("Performance.getMetrics", {})["metrics"]
+    return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
+
+
+def play_figures(server, pace, seconds):
+    """Frames a second and main-thread milliseconds a frame over `seconds`
+    of a game at the pace (its index in PACES)."""
+    with open_page(server) as page:
+        page.open(seed=1)
+        page.begin()
+        j.through_start_pages(page)
+        page.hold("Down")
+        page.tap("Enter")
+        page.wait_screen(j.OPTIONS)
+        page.wait_frames(5)
+        page.hold("Down")                                   # the pace line
+        for _ in range(abs(pace - 1)):
+            page.hold("Right" if pace > 1 else "Left")
+        j.back_to_title(page, ups=2)
+        page.tap("Enter")
+        page.wait_screen(j.NEW_GAME)
+        page.wait_frames(5)
+        page.hold("z", 3)
+        page.wait_screen(j.PLAYING)
+        start_frames = page.script("return window.munchorFrameTimes.length;")
+        start_time = page.script("return performance.now();")
+        start_busy = task_seconds(page)
+        end_time = start_time + seconds * 1000
+        page.wait_until(lambda p: p.script("return performance.now();") >= end_time,
+                        "%d s of play" % seconds, timeout=seconds + 60)
+        busy = task_seconds(page) - start_busy
+        times = page.script("return window.munchorFrameTimes;")[start_frames:]
+        frames = sum(1 for t in times if start_time <= t < end_time)
+        return frames / seconds, 1000.0 * busy / max(1, frames)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--seconds", type=float, default=30)
+    parser.add_argument("--loads", type=int, default=3)
+    options = parser.parse_args()
+    if not browser.site_is_built():
+        sys.exit("no site in %s: bash scripts/build-web.sh" % browser.SITE)
+
+    raw, packed = download_sizes(browser.SITE)
+    rows = [("the download, every file of the site (gzip -9)", "%.2f MB (%.2f MB raw)"
+             % (packed / 1e6, raw / 1e6), "at most 4 MB")]
+    with browser.SiteServer() as server:
+        loads = [first_frame_ms(server) for _ in range(options.loads)]
+        rows.append(("page load to the game's first frame, local server, fresh profile",
+                     "%.2f s (median of %d)" % (statistics.median(loads) / 1000, len(loads)),
+                     "within 2 s"))
+        for index, (name, delay) in enumerate(PACES):
+            fps, busy = play_figures(server, index, options.seconds)
+            rows.append(("frames a second over %g s of play at the \"%s\" pace" % (options.seconds, name),
+                         "%.1f of %.1f" % (fps, 1000.0 / delay),
+                         "40 of 40" if name == "Normal" else ""))
+            rows.append(("the main thread's busy time per frame, \"%s\"" % name, "%.1f ms" % busy, ""))
+    print("| what | measured | goal |")
+    print("|---|---|---|")
+    for row in rows:
+        print("| %s | %s | %s |" % row)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,81 @@
+# The browser build's settings, read by the top CMakeLists.txt when it is
+# configured with emcmake: emscripten's SDL 1.2 emulation, the game's own
+# frame loop kept whole through ASYNCIFY (SDL_Delay and every presented
+# frame yield to the browser), the data folder packed into one file, and
+# the site laid out in <build>/site.
+set(MUNCHOR_TESTS OFF CACHE BOOL "Build the tests" FORCE)
+set(MUNCHOR_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
+set(MUNCHOR_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+
+# The JavaScript layer that fills the emulation's gaps, one file for each.
+set(MUNCHOR_WEB_LIBRARIES
+    ${CMAKE_SOURCE_DIR}/web/colour-keys.js
+    ${CMAKE_SOURCE_DIR}/web/blits.js
+    ${CMAKE_SOURCE_DIR}/web/fonts.js
+    ${CMAKE_SOURCE_DIR}/web/sound-volume.js
+    ${CMAKE_SOURCE_DIR}/web/bitmaps.js
+    ${CMAKE_SOURCE_DIR}/web/frames.js
+    ${CMAKE_SOURCE_DIR}/web/sdl12-calls.js
+    ${CMAKE_SOURCE_DIR}/web/gamepad.js)
+# Plain JavaScript run in the program's own scope before it starts (it
+# reaches the file system and the emulation's event queue).
+set(MUNCHOR_WEB_PRE_JS
+    ${CMAKE_SOURCE_DIR}/web/saves.js
+    ${CMAKE_SOURCE_DIR}/web/touch.js)
+# The page and what it loads beside the game.
+set(MUNCHOR_WEB_PAGE
+    ${CMAKE_SOURCE_DIR}/web/index.html
+    ${CMAKE_SOURCE_DIR}/web/style.css
+    ${CMAKE_SOURCE_DIR}/web/page.js)
+
+# The JavaScript calls that wait for the browser (ASYNCIFY unwinds through them).
+set(MUNCHOR_WEB_ASYNC_CALLS WaitForBrowserPaint,SDL_Delay,TTF_OpenFontRW,TTF_OpenFont)
+
+add_compile_options(-sUSE_SDL=1 -include ${CMAKE_SOURCE_DIR}/web/sdl12-declarations.h)
+
+function(munchor_web_site target data_folder)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${MUNCHOR_WEB_SITE}
+    OUTPUT_NAME munchor-vesper
+    SUFFIX ".js")
+  set(options
+      -sUSE_SDL=1
+      -sASYNCIFY=1
+      "-sASYNCIFY_IMPORTS=[${MUNCHOR_WEB_ASYNC_CALLS}]"
+      -sASYNCIFY_STACK_SIZE=65536
+      -sALLOW_MEMORY_GROWTH=1
+      -sINITIAL_MEMORY=67108864
+      -sENVIRONMENT=web
+      -sEXIT_RUNTIME=1
+      -sEXPORTED_RUNTIME_METHODS=[ENV,FS]
+      -sMODULARIZE=0
+      -sSTB_IMAGE=1
+      "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_stbi_load,_stbi_load_from_memory,_stbi_image_free]"
+      "SHELL:--preload-file ${data_folder}@/data")
+  # The saved files live in the browser's IndexedDB.
+  list(APPEND options -lidbfs.js)
+  foreach(script ${MUNCHOR_WEB_PRE_JS})
+    list(APPEND options "SHELL:--pre-js ${script}")
+  endforeach()
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${MUNCHOR_WEB_PRE_JS})
+  foreach(library ${MUNCHOR_WEB_LIBRARIES})
+    list(APPEND options "SHELL:--js-library ${library}")
+  endforeach()
+  target_link_options(${target} PRIVATE ${options})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${MUNCHOR_WEB_LIBRARIES})
+  # The page's own files beside the program, copied whenever they change.
+  foreach(page_file ${MUNCHOR_WEB_PAGE})
+    get_filename_component(name ${page_file} NAME)
+    add_custom_command(OUTPUT ${MUNCHOR_WEB_SITE}/${name}
+                       COMMAND ${CMAKE_COMMAND} -E copy ${page_file} ${MUNCHOR_WEB_SITE}/${name}
+                       DEPENDS ${page_file})
+    list(APPEND copied ${MUNCHOR_WEB_SITE}/${name})
+  endforeach()
+  # The page's icon: the game's own desktop icon.
+  set(icon ${CMAKE_SOURCE_DIR}/packaging/icons/32/munchor-vesper.png)
+  add_custom_command(OUTPUT ${MUNCHOR_WEB_SITE}/icon.png
+                     COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${MUNCHOR_WEB_SITE}/icon.png
+                     DEPENDS ${icon})
+  list(APPEND copied ${MUNCHOR_WEB_SITE}/icon.png)
+  add_custom_target(web-page ALL DEPENDS ${copied})
+endfunction()

@@ -1,0 +1,178 @@
+// Fonts: the browser's SDL draws every text in a browser default font, sized
+// roughly, and reads the text as UTF-8.  Here a font is the game's own font
+// file, handed to the browser as a FontFace; its size, line height and
+// baseline follow SDL_ttf (size in pixels at 72 dpi, height from ascent to
+// descent as in the font's horizontal header); text is Latin-1 as on the
+// desktop; "Solid" renders are hard-edged like SDL_ttf's, "Blended" ones
+// smooth.
+mergeInto(LibraryManager.library, {
+  $MunchorFonts__deps: ['$SDL'],
+  $MunchorFonts: {
+    faces: 0,
+
+    // The game's strings are Latin-1: one byte is one character.
+    latin1: function(pointer) {
+      var text = '';
+      for (var at = pointer; HEAPU8[at]; at++) text += String.fromCharCode(HEAPU8[at]);
+      return text;
+    },
+
+    // Ascender, descender and units per em from the font's own tables.
+    metrics: function(bytes) {
+      var view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+      var tables = view.getUint16(4);
+      var found = {};
+      for (var t = 0; t < tables; t++) {
+        var record = 12 + 16 * t;
+        var tag = String.fromCharCode(bytes[record], bytes[record + 1], bytes[record + 2], bytes[record + 3]);
+        found[tag] = view.getUint32(record + 8);
+      }
+      if (found.head === undefined || found.hhea === undefined) return null;
+      return {
+        unitsPerEm: view.getUint16(found.head + 18),
+        ascender: view.getInt16(found.hhea + 4),
+        descender: view.getInt16(found.hhea + 6),
+      };
+    },
+
+    context: function(font) {
+      if (!MunchorFonts.measure) {
+        MunchorFonts.measure = document.createElement('canvas').getContext('2d');
+      }
+      MunchorFonts.measure.font = font.css;
+      return MunchorFonts.measure;
+    },
+
+    width: function(font, text) {
+      return Math.ceil(MunchorFonts.context(font).measureText(text).width);
+    },
+
+    // The game renders the same lines every frame (and each outlined line
+    // twice): finished renders are kept and copied.
+    rendered: null,  // a Map, made at the first render
+    MostRendersKept: 512,
+
+    render: function(fontId, textPointer, colour, solid) {
+      var font = SDL.fonts[fontId];
+      if (!font || !font.css) return 0;
+      var text = MunchorFonts.latin1(textPointer);
+      var red = HEAPU8[colour], green = HEAPU8[colour + 1], blue = HEAPU8[colour + 2];
+      var key = fontId + (solid ? 's' : 'b') + ((red << 16) | (green << 8) | blue) + ':' + text;
+      if (!MunchorFonts.rendered) MunchorFonts.rendered = new Map();
+      var kept = MunchorFonts.rendered.get(key);
+      if (kept) {
+        var copy = SDL.makeSurface(kept.width, kept.height, 0, false, 'text:' + text);
+        var copyCtx = SDL.surfaces[copy].ctx;
+        copyCtx.clearRect(0, 0, kept.width, kept.height);
+        copyCtx.drawImage(kept, 0, 0);
+        return copy;
+      }
+      var width = Math.max(1, MunchorFonts.width(font, text));
+      var surf = SDL.makeSurface(width, font.height, 0, false, 'text:' + text);
+      var ctx = SDL.surfaces[surf].ctx;
+      // A canvas from the browser SDL's pool may hold an old picture.
+      ctx.clearRect(0, 0, width, font.height);
+      ctx.font = font.css;
+      ctx.textBaseline = 'alphabetic';
+      ctx.fillStyle = 'rgb(' + red + ',' + green + ',' + blue + ')';
+      ctx.fillText(text, 0, font.ascent);
+      if (solid) {
+        // SDL_ttf's solid text has no soft edge: each pixel is in or out.
+        var image = ctx.getImageData(0, 0, width, font.height);
+        var data = image.data;
+        for (var at = 0; at < data.length; at += 4) {
+          var inside = data[at + 3] >= 128;
+          data[at] = red;
+          data[at + 1] = green;
+          data[at + 2] = blue;
+          data[at + 3] = inside ? 255 : 0;
+        }
+        ctx.putImageData(image, 0, 0);
+      }
+      if (MunchorFonts.rendered.size >= MunchorFonts.MostRendersKept) MunchorFonts.rendered.clear();
+      var keep = document.createElement('canvas');
+      keep.width = width;
+      keep.height = font.height;
+      keep.getContext('2d').drawImage(SDL.surfaces[surf].canvas, 0, 0);
+      MunchorFonts.rendered.set(key, keep);
+      return surf;
+    },
+  },
+
+  TTF_OpenFontRW__deps: ['$SDL', '$FS', '$Asyncify', '$MunchorFonts', 'SDL_FreeRW'],
+  TTF_OpenFontRW: function(rwopsID, freeSource, size) {
+    // Everything happens inside the wait: when the game is wound up again
+    // this call only hands back the font.
+    return Asyncify.handleSleep(function(wakeUp) {
+      var rwops = SDL.rwops[rwopsID];
+      var bytes = null;
+      try {
+        if (rwops && rwops.filename !== undefined) bytes = FS.readFile(rwops.filename);
+        else if (rwops && rwops.bytes !== undefined) bytes = HEAPU8.slice(rwops.bytes, rwops.bytes + rwops.count);
+      } catch (e) {
+        bytes = null;
+      }
+      if (freeSource) _SDL_FreeRW(rwopsID);
+      var metrics = bytes && MunchorFonts.metrics(bytes);
+      if (!metrics) {
+        setTimeout(function() { wakeUp(0); }, 0);
+        return;
+      }
+      var family = 'MunchorFont' + (++MunchorFonts.faces);
+      var face = new FontFace(family, bytes);
+      face.load().then(function() {
+        document.fonts.add(face);
+        var scale = size / metrics.unitsPerEm;
+        var ascent = Math.ceil(metrics.ascender * scale);
+        var descent = Math.ceil(metrics.descender * scale);
+        var id = SDL.fonts.length;
+        SDL.fonts.push({
+          name: family,
+          size: size,
+          css: size + 'px "' + family + '"',
+          ascent: ascent,
+          height: ascent - descent + 1,
+        });
+        wakeUp(id);
+      }, function(error) {
+        err('TTF_OpenFontRW: ' + error);
+        wakeUp(0);
+      });
+    });
+  },
+
+  TTF_OpenFont__deps: ['TTF_OpenFontRW', 'SDL_RWFromFile'],
+  TTF_OpenFont: function(filename, size) {
+    return _TTF_OpenFontRW(_SDL_RWFromFile(filename, 0), 1, size);
+  },
+
+  TTF_WasInit__deps: ['$SDL'],
+  TTF_WasInit: function() {
+    return SDL.ttfContext ? 1 : 0;
+  },
+
+  TTF_RenderText_Solid__deps: ['$MunchorFonts'],
+  TTF_RenderText_Solid: function(font, text, colour) {
+    return MunchorFonts.render(font, text, colour, true);
+  },
+
+  TTF_RenderText_Blended__deps: ['$MunchorFonts'],
+  TTF_RenderText_Blended: function(font, text, colour) {
+    return MunchorFonts.render(font, text, colour, false);
+  },
+
+  TTF_SizeText__deps: ['$SDL', '$MunchorFonts'],
+  TTF_SizeText: function(fontId, text, w, h) {
+    var font = SDL.fonts[fontId];
+    if (!font || !font.css) return -1;
+    if (w) HEAP32[w >> 2] = MunchorFonts.width(font, MunchorFonts.latin1(text));
+    if (h) HEAP32[h >> 2] = font.height;
+    return 0;
+  },
+
+  TTF_FontHeight__deps: ['$SDL'],
+  TTF_FontHeight: function(fontId) {
+    var font = SDL.fonts[fontId];
+    return font && font.height ? font.height : 0;
+  },
+});

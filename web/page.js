@@ -1,0 +1,109 @@
+// The page around the game: the Module settings the game starts with (its
+// environment from the address, the canvas), the canvas fitted to the
+// browser window, the cover whose click or key is the gesture browsers ask
+// for before sound, the browser's full-screen view, and the "play again"
+// cover once the game has ended.
+(function() {
+  'use strict';
+  var FrameSide = 640;
+  var canvas = document.getElementById('canvas');
+  var frame = document.getElementById('frame');
+  var cover = document.getElementById('cover');
+  var ended = document.getElementById('ended');
+  var query = new URLSearchParams(window.location.search);
+
+  // Each test-report line of the game (report=1) lands here.
+  window.munchorReports = [];
+
+  // The frame as large as fits, centred; sharp pixels at a whole-number
+  // ratio of device pixels, smooth otherwise (as the desktop's full screen).
+  function fitCanvas() {
+    var ratio = window.devicePixelRatio || 1;
+    var side = Math.floor(Math.min(window.innerWidth, window.innerHeight) * ratio);
+    var cssSide = side / ratio;
+    frame.style.width = cssSide + 'px';
+    frame.style.height = cssSide + 'px';
+    frame.style.left = (window.innerWidth - cssSide) / 2 + 'px';
+    frame.style.top = (window.innerHeight - cssSide) / 2 + 'px';
+    frame.classList.toggle('sharp', side >= FrameSide && side % FrameSide === 0);
+  }
+  window.addEventListener('resize', fitCanvas);
+  fitCanvas();
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      if (document.exitFullscreen) document.exitFullscreen();
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(function() {});
+    }
+  }
+  document.getElementById('fullscreen').addEventListener('click', function(event) {
+    toggleFullScreen();
+    event.currentTarget.blur();
+    canvas.focus();
+  });
+  document.addEventListener('fullscreenchange', fitCanvas);
+
+  // Keys that would scroll the page or leave it belong to the game.
+  var GameKeys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'Spacebar',
+                  'PageUp', 'PageDown', 'Home', 'End', 'Backspace', 'Tab', 'F11'];
+  window.addEventListener('keydown', function(event) {
+    if (GameKeys.indexOf(event.key) >= 0) event.preventDefault();
+  }, true);
+
+  // The first click or key only lifts the cover (and lets sound start): it
+  // is no input for the game.
+  var swallowedKey = null;
+  function startPlaying(event) {
+    if (cover.hidden) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (event.type === 'keydown') swallowedKey = event.code;
+    cover.hidden = true;
+    if (Module.resumeSound) Module.resumeSound();
+    canvas.focus();
+  }
+  window.addEventListener('mousedown', startPlaying, true);
+  window.addEventListener('touchstart', startPlaying, {capture: true, passive: false});
+  window.addEventListener('keydown', startPlaying, true);
+  window.addEventListener('keyup', function(event) {
+    if (swallowedKey !== null && event.code === swallowedKey) {
+      swallowedKey = null;
+      event.stopImmediatePropagation();
+    }
+  }, true);
+  // The click of the lifted cover is swallowed with its mousedown.
+  window.addEventListener('click', function(event) {
+    if (event.target === cover) event.stopImmediatePropagation();
+  }, true);
+
+  document.getElementById('again').addEventListener('click', function() {
+    window.location.reload();
+  });
+
+  // The game has ended (Esc or the exit button, after its own ending).
+  function gameEnded() {
+    cover.hidden = true;
+    ended.hidden = false;
+    document.getElementById('again').focus();
+  }
+
+  window.munchorPage = { toggleFullScreen: toggleFullScreen, gameEnded: gameEnded };
+
+  window.Module = {
+    canvas: canvas,
+    // Pictures are decoded by stb_image inside the game, to their exact
+    // colours; sounds by Web Audio when the game loads them.
+    noImageDecoding: true,
+    noAudioDecoding: true,
+    print: function(text) { console.log(text); },
+    printErr: function(text) { console.error(text); },
+    // The game's environment: the test report and a seed, from the address.
+    preRun: [function() {
+      if (query.get('report') === '1') Module.ENV.MUNCHOR_REPORT = '1';
+      var seed = query.get('seed');
+      if (seed !== null && /^[0-9]+$/.test(seed)) Module.ENV.MUNCHOR_SEED = seed;
+    }],
+    onExit: gameEnded,
+  };
+})();

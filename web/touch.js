@@ -1,0 +1,187 @@
+// touch.js: the game on a touch screen.  A tap is a left click where it
+// touches; a swipe steers Munchor, an arrow key pressed in the swipe's main
+// direction (a finger that turns presses the new direction once it has gone
+// far enough that way, so one touch can steer round several corners).
+// While the name entry shows, a hidden text field holds the focus so that
+// the device brings up its keyboard; what is typed there reaches the game
+// as key presses.  SDL's own handling of touches (a press at the first
+// touch, which would click under every swipe) never sees them.  Loaded as a
+// --pre-js file.
+var MunchorTouch = {
+  // A move this far (CSS pixels) from where the finger came down is a swipe.
+  swipeDistance: 24,
+  start: null,   // {x, y} of the finger, or null between touches
+  swiped: null,  // the direction this touch last pressed
+  field: null,
+  realKeyDown: false,
+
+  // SDL key codes come from the DOM keyCode, as for a real key.
+  arrowCodes: { left: 37, up: 38, right: 39, down: 40 },
+  shiftCode: 16,
+  backspaceCode: 8,
+  enterCode: 13,
+
+  // SDL applies every waiting event to the key and button states at each
+  // frame's start, and the game takes one event a frame: a press and its
+  // release sent together would cancel out.  So a press goes out as steps:
+  // the release follows once the game has taken the press and held it for
+  // a few frames, and the next press waits for the release to be taken.
+  holdFrames: 3,
+  steps: [],
+  framesToWait: 0,
+
+  send: function (steps) {
+    Array.prototype.push.apply(MunchorTouch.steps, steps);
+    MunchorTouch.sendNextStep();
+  },
+
+  sendNextStep: function () {
+    var self = MunchorTouch;
+    if (self.framesToWait > 0 || !self.steps.length || SDL.events.length) return;
+    self.steps.shift().forEach(function (event) { SDL.events.push(event); });
+    self.framesToWait = self.holdFrames;
+  },
+
+  key: function (type, keyCode) { return { type: type, keyCode: keyCode }; },
+
+  pressKey: function (keyCode, shifted) {
+    var self = MunchorTouch;
+    var down = [self.key('keydown', keyCode)];
+    var up = [self.key('keyup', keyCode)];
+    if (shifted) {
+      down.unshift(self.key('keydown', self.shiftCode));
+      up.push(self.key('keyup', self.shiftCode));
+    }
+    self.send([down, up]);
+  },
+
+  click: function (x, y) {
+    var at = { button: 0, pageX: x + window.scrollX, pageY: y + window.scrollY };
+    MunchorTouch.send([[Object.assign({ type: 'mousemove' }, at), Object.assign({ type: 'mousedown' }, at)],
+                       [Object.assign({ type: 'mouseup' }, at)]]);
+  },
+
+  // The main direction of a move, once it is long enough.
+  direction: function (dx, dy) {
+    if (Math.max(Math.abs(dx), Math.abs(dy)) < MunchorTouch.swipeDistance) return null;
+    if (Math.abs(dx) > Math.abs(dy)) return dx < 0 ? 'left' : 'right';
+    return dy < 0 ? 'up' : 'down';
+  },
+
+  onTouch: function (event) {
+    var canvas = Module['canvas'];
+    if (!canvas || event.target !== canvas || typeof SDL === 'undefined' || !SDL.events) return;
+    // Neither SDL nor the browser's mouse emulation sees the touch.
+    event.preventDefault();
+    event.stopPropagation();
+    var touch = event.changedTouches[0];
+    if (!touch) return;
+    var self = MunchorTouch;
+    if (event.type === 'touchstart') {
+      if (self.start) return;  // a second finger changes nothing
+      self.start = { x: touch.clientX, y: touch.clientY, id: touch.identifier };
+      self.swiped = null;
+      return;
+    }
+    if (!self.start || touch.identifier !== self.start.id) return;
+    var way = self.direction(touch.clientX - self.start.x, touch.clientY - self.start.y);
+    if (event.type === 'touchmove') {
+      if (!way) return;
+      // One press a direction: a finger going on the same way presses
+      // nothing more, one turning presses the new way.
+      if (way !== self.swiped) self.pressKey(self.arrowCodes[way], false);
+      self.swiped = way;
+      self.start = { x: touch.clientX, y: touch.clientY, id: touch.identifier };
+      return;
+    }
+    // touchend or touchcancel
+    var tapped = event.type === 'touchend' && !self.swiped && !way;
+    if (event.type === 'touchend' && !self.swiped && way) self.pressKey(self.arrowCodes[way], false);
+    self.start = null;
+    if (!tapped) return;
+    self.click(touch.clientX, touch.clientY);
+    // A tap is a user's gesture: the one moment a page may bring up the
+    // device's keyboard.
+    if (Module.munchorScreen === 'NameInputScreen') self.showKeyboard();
+  },
+
+  makeField: function () {
+    var field = document.createElement('input');
+    field.type = 'text';
+    field.id = 'munchor-name-keys';
+    field.autocomplete = 'off';
+    field.setAttribute('autocapitalize', 'characters');
+    field.setAttribute('aria-label', 'Name');
+    field.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;' +
+                          'border:0;padding:0;font-size:16px;';
+    // A placeholder character, so that Backspace on an empty name still
+    // reaches the field as an edit.
+    field.value = ' ';
+    field.addEventListener('keydown', function (event) {
+      // A real key reaches SDL on its own; only the device keyboard's
+      // unidentified keys (code 229) are taken from the text.
+      MunchorTouch.realKeyDown = event.keyCode !== 229 && event.keyCode !== 0;
+    });
+    field.addEventListener('input', MunchorTouch.onText);
+    document.body.appendChild(field);
+    return field;
+  },
+
+  onText: function (event) {
+    var self = MunchorTouch;
+    var field = self.field;
+    var typedByKey = self.realKeyDown;
+    self.realKeyDown = false;
+    var text = field.value;
+    field.value = ' ';
+    if (typedByKey) return;
+    if (event.inputType === 'deleteContentBackward' || text.length === 0) {
+      self.pressKey(self.backspaceCode, false);
+      return;
+    }
+    if (event.inputType === 'insertLineBreak') {
+      self.pressKey(self.enterCode, false);
+      return;
+    }
+    var typed = text.replace(/^ /, '');
+    for (var i = 0; i < typed.length; i++) {
+      var c = typed.charAt(i);
+      var code = c.toUpperCase().charCodeAt(0);
+      if (c === ' ' || (c >= '0' && c <= '9')) self.pressKey(code, false);
+      else if (c >= 'a' && c <= 'z') self.pressKey(code, false);
+      else if (c >= 'A' && c <= 'Z') self.pressKey(code, true);
+      else if (c === '\n') self.pressKey(self.enterCode, false);
+    }
+  },
+
+  showKeyboard: function () {
+    var self = MunchorTouch;
+    if (!self.field) self.field = self.makeField();
+    if (document.activeElement !== self.field) {
+      self.field.value = ' ';
+      self.field.focus({ preventScroll: true });
+    }
+  },
+
+  hideKeyboard: function () {
+    var self = MunchorTouch;
+    if (self.field && document.activeElement === self.field) {
+      self.field.blur();
+      if (Module['canvas']) Module['canvas'].focus({ preventScroll: true });
+    }
+  },
+
+  // The game's report comes after each frame and tells which screen shows.
+  onReport: function () {
+    var self = MunchorTouch;
+    if (self.framesToWait > 0) self.framesToWait--;
+    if (typeof SDL !== 'undefined' && SDL.events) self.sendNextStep();
+    if (Module.munchorScreen === 'NameInputScreen') self.showKeyboard();
+    else self.hideKeyboard();
+  },
+};
+
+['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
+  window.addEventListener(type, MunchorTouch.onTouch, { capture: true, passive: false });
+});
+window.addEventListener('munchor-report', MunchorTouch.onReport);
