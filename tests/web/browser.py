@@ -63,9 +63,10 @@ def site_is_built():
 
 
 def require_site():
-    """Skips the calling test when no site has been built."""
+    """Fails the calling test when no site has been built: a browser test
+    that ran nothing must not read as passed."""
     if not site_is_built():
-        raise unittest.SkipTest("no browser build in %s (bash scripts/build-web.sh)" % SITE)
+        raise AssertionError("no browser build in %s (bash scripts/build-web.sh)" % SITE)
 
 
 # -- the static server ---------------------------------------------------------
