@@ -1,6 +1,9 @@
 // Temporary folders for tests (see TempFolder.h).
 #include "TempFolder.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,4 +41,16 @@ bool TempFolder::Enter() {
     if (chdir(Path.c_str()) != 0) return false;
     if (OldFolder.empty()) OldFolder = here;
     return true;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
 }

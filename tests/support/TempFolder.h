@@ -26,3 +26,8 @@ public:
 private:
     std::string OldFolder;
 };
+
+// A test's own files: the whole contents of a file ("" when it cannot be
+// read), and a file written with exactly this text.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);

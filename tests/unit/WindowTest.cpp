@@ -618,13 +618,6 @@ TEST(OldWindowFile, EveryShortTextWithoutAPointReadsAsBefore) {
     EXPECT_GT(taken, 100) << "the texts reach the old reader's accepted forms";
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
 // The window file on disk: HOME in a temporary folder of the test's own,
 // the XDG variables unset and the shared games folder pointed there too.
 class WindowFileOnDisk : public ::testing::Test {
