@@ -113,8 +113,8 @@ Uint8* PixelRow(SDL_Surface* surface, int y) {
 }
 
 // One frame row widened into a window row, each pixel Ratio times.
-template <int Ratio>
-void WidenRow(const Uint32* from, Uint32* to, int count) {
+template <int Ratio, typename Pixel>
+void WidenRow(const Pixel* from, Pixel* to, int count) {
     for (int x = 0; x < count; x++)
         for (int r = 0; r < Ratio; r++) to[x * Ratio + r] = from[x];
 }
@@ -159,14 +159,20 @@ void EnlargeByWholeNumber(SDL_Surface* frame, SDL_Surface* window, const FrameVi
         Uint8* first = PixelRow(window, view.Y + y * ratio) + view.X * bytes;
         const Uint32* from = reinterpret_cast<const Uint32*>(source);
         Uint32* to = reinterpret_cast<Uint32*>(first);
-        if (bytes == 4 && ratio == 1) {
-            std::memcpy(to, from, rowBytes);
+        if (ratio == 1) {
+            std::memcpy(first, source, rowBytes);
         } else if (bytes == 4 && ratio == 2) {
             WidenRow<2>(from, to, frame->w);
         } else if (bytes == 4 && ratio == 3) {
             WidenRow<3>(from, to, frame->w);
         } else if (bytes == 4 && ratio == 4) {
             WidenRow<4>(from, to, frame->w);
+        } else if (bytes == 1 && ratio == 2) {  // an 8-bit display
+            WidenRow<2>(source, first, frame->w);
+        } else if (bytes == 1 && ratio == 3) {
+            WidenRow<3>(source, first, frame->w);
+        } else if (bytes == 1 && ratio == 4) {
+            WidenRow<4>(source, first, frame->w);
         } else {
             Uint8* into = first;
             for (int x = 0; x < frame->w; x++)
@@ -216,14 +222,30 @@ void EnlargeSmoothly(SDL_Surface* frame, SDL_Surface* window, const FrameView& v
     }
 }
 
-// Other pixel sizes (an 8-bit display) take the nearest frame pixel.
+// Other pixel sizes (an 8-bit display) take the nearest frame pixel.  The
+// frame column of each window column is worked out once, and a window row
+// showing the same frame row as the one above is a copy of it.
 void EnlargeByNearest(SDL_Surface* frame, SDL_Surface* window, const FrameView& view) {
     const int bytes = frame->format->BytesPerPixel;
+    std::vector<int> column(view.Side);
+    for (int x = 0; x < view.Side; x++) column[x] = int((long long)x * frame->w / view.Side) * bytes;
+    const size_t rowBytes = size_t(view.Side) * bytes;
+    const Uint8* above = nullptr;
+    int aboveRow = -1;
     for (int y = 0; y < view.Side; y++) {
-        const Uint8* source = PixelRow(frame, int((long long)y * frame->h / view.Side));
+        const int row = int((long long)y * frame->h / view.Side);
         Uint8* to = PixelRow(window, view.Y + y) + view.X * bytes;
-        for (int x = 0; x < view.Side; x++, to += bytes)
-            std::memcpy(to, source + (long long)x * frame->w / view.Side * bytes, bytes);
+        if (row == aboveRow) {
+            std::memcpy(to, above, rowBytes);
+        } else {
+            const Uint8* source = PixelRow(frame, row);
+            if (bytes == 1)
+                for (int x = 0; x < view.Side; x++) to[x] = source[column[x]];
+            else
+                for (int x = 0; x < view.Side; x++) std::memcpy(to + x * bytes, source + column[x], bytes);
+        }
+        above = to;
+        aboveRow = row;
     }
 }
 

@@ -312,6 +312,48 @@ INSTANTIATE_TEST_SUITE_P(
                       SharpCase{8, 1280, 1280}, SharpCase{8, 1280, 1920}),
     CaseName());
 
+// Pixels other than 32-bit ones (an 8-bit display) at a ratio that is not a
+// whole number: each window pixel is the frame pixel it falls on.
+class NearestEnlargement : public ::testing::TestWithParam<SharpCase> {};
+
+TEST_P(NearestEnlargement, EachWindowPixelIsTheFramePixelItFallsOn) {
+    const SharpCase& c = GetParam();
+    SDL_Surface* frame = MakeSurface(ScreenWidth, ScreenHeight, c.Bits);
+    SDL_Surface* window = MakeSurface(c.WindowWidth, c.WindowHeight, c.Bits);
+    ASSERT_TRUE(frame && window);
+    for (int y = 0; y < ScreenHeight; y++)
+        for (int x = 0; x < ScreenWidth; x++) SetRaw(frame, x, y, Pattern(x, y, c.Bits));
+    for (int y = 0; y < window->h; y++)
+        for (int x = 0; x < window->w; x++) SetRaw(window, x, y, Sentinel);
+
+    FrameView view = ViewForWindow(c.WindowWidth, c.WindowHeight);
+    ASSERT_FALSE(IsWholeNumberView(view));
+    EnlargeFrame(frame, window, view);
+
+    int wrong = 0;
+    for (int y = 0; y < window->h && wrong < 5; y++) {
+        for (int x = 0; x < window->w && wrong < 5; x++) {
+            bool inside = x >= view.X && x < view.X + view.Side && y >= view.Y && y < view.Y + view.Side;
+            Uint32 want = inside ? Pattern((x - view.X) * ScreenWidth / view.Side,
+                                           (y - view.Y) * ScreenHeight / view.Side, c.Bits)
+                                 : Sentinel;
+            if (Raw(window, x, y) != want) {
+                ADD_FAILURE() << "window pixel (" << x << ", " << y << ") is " << Raw(window, x, y)
+                              << ", wanted " << want;
+                wrong++;
+            }
+        }
+    }
+    SDL_FreeSurface(frame);
+    SDL_FreeSurface(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShrunkAndEnlarged, NearestEnlargement,
+                         ::testing::Values(SharpCase{8, 1024, 768}, SharpCase{8, 700, 650},
+                                           SharpCase{8, 480, 640}, SharpCase{16, 1366, 768},
+                                           SharpCase{24, 1000, 1000}),
+                         CaseName());
+
 struct Colour {
     Uint8 R, G, B;
 };
