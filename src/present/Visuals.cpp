@@ -122,6 +122,8 @@ void Visuals::UnloadImagesFromMemory() {
     }
     SDL_FreeSurface(Background);
     Background = nullptr;
+    SDL_FreeSurface(FadeSheet);
+    FadeSheet = nullptr;
 }
 
 void Visuals::ClearScreenBufferWithColor(Uint8 red, Uint8 green, Uint8 blue) {
@@ -156,10 +158,32 @@ void Visuals::DrawRotatedAndScaledSprite(Sint8 image, Sint16 x, Sint16 y, double
     SDL_FreeSurface(turned);
 }
 
-void Visuals::CoverScreenWithFadeTiles(Uint8 alpha) {
+// The fade tile at every FadeTileStep of a frame-sized surface in the
+// tile's own pixel format, so that one blit of it mixes each pixel exactly
+// as a blit of the tile there would.
+static SDL_Surface* MakeFadeSheet(SDL_Surface* tile) {
+    const SDL_PixelFormat* format = tile->format;
+    SDL_Surface* sheet =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, ScreenWidth, ScreenHeight, format->BitsPerPixel,
+                             format->Rmask, format->Gmask, format->Bmask, format->Amask);
+    if (!sheet) return nullptr;
+    if (format->palette) SDL_SetColors(sheet, format->palette->colors, 0, format->palette->ncolors);
+    SDL_SetAlpha(tile, 0, 255);
     for (int y = 0; y < ScreenHeight; y += FadeTileStep)
-        for (int x = 0; x < ScreenWidth; x += FadeTileStep)
-            DrawSpriteOntoScreenBuffer(FadeTile, Sint16(x), Sint16(y), alpha);
+        for (int x = 0; x < ScreenWidth; x += FadeTileStep) {
+            SDL_Rect place = {Sint16(x), Sint16(y), 0, 0};
+            SDL_BlitSurface(tile, nullptr, sheet, &place);
+        }
+    return sheet;
+}
+
+void Visuals::CoverScreenWithFadeTiles(Uint8 alpha) {
+    SDL_Surface* tile = CataloguePicture(Images, FadeTile);
+    if (!tile || !Screen) return;
+    if (!FadeSheet) FadeSheet = MakeFadeSheet(tile);
+    if (!FadeSheet) return;
+    SDL_SetAlpha(FadeSheet, SDL_SRCALPHA, alpha);
+    SDL_BlitSurface(FadeSheet, nullptr, Screen, nullptr);
 }
 
 // A copy of the screen as it is now, in the screen's own pixel format.

@@ -141,6 +141,34 @@ TEST_F(VisualsPixelTest, FadeOutEndsBlackAndFadeInEndsOnThePictureDrawn) {
     EXPECT_TRUE(ScreenColours() == drawn) << "the last frame of a fade-in is the picture drawn";
 }
 
+TEST_F(VisualsPixelTest, ACoverMixesEachPixelAsTheTileLaidThereWould) {
+    // A tile whose pixels all differ, over a picture whose pixels differ:
+    // the cover must match the tile drawn at every step of the grid, the
+    // last row and column clipped at the frame's edge.
+    SDL_Surface* tile = MakePicture(FadeTileStep, FadeTileStep, Black);
+    for (int y = 0; y < FadeTileStep; y++)
+        for (int x = 0; x < FadeTileStep; x++) Fill(tile, x, y, 1, 1, {Uint8(20 * x), 90, Uint8(20 * y)});
+    V.Images[FadeTile] = tile;
+    V.Images[Pizza] = MakeGradient(25, 25);
+    auto Ground = [&] {
+        V.ClearScreenBufferWithColor(200, 150, 100);
+        for (int y = 0; y < ScreenHeight; y += 25)
+            for (int x = 0; x < ScreenWidth; x += 25) V.DrawSpriteOntoScreenBuffer(Pizza, Sint16(x), Sint16(y), 255);
+    };
+    for (Uint8 alpha : {Uint8(0), Uint8(50), Uint8(128), Uint8(205), Uint8(255)}) {
+        SCOPED_TRACE(int(alpha));
+        Ground();
+        for (int y = 0; y < ScreenHeight; y += FadeTileStep)
+            for (int x = 0; x < ScreenWidth; x += FadeTileStep)
+                V.DrawSpriteOntoScreenBuffer(FadeTile, Sint16(x), Sint16(y), alpha);
+        std::vector<Uint32> tileByTile = ScreenColours();
+        Ground();
+        V.CoverScreenWithFadeTiles(alpha);
+        EXPECT_TRUE(ScreenColours() == tileByTile);
+        EXPECT_EQ(tile->flags & SDL_SRCALPHA, 0u) << "the tile itself is left opaque";
+    }
+}
+
 TEST_F(VisualsPixelTest, RotatedAndZoomedPictureIsCentredOnItsPoint) {
     V.Images[BoxYellow] = MakePicture(21, 11, {255, 255, 0});
     struct Case {
