@@ -8,13 +8,51 @@ mergeInto(LibraryManager.library, {
   $MunchorFrames: {
     // True when the game slept since it last presented a frame.
     sleptSincePresent: false,
+    // How much later than asked the last sleep woke.  A browser's timer
+    // wakes a millisecond or more late, every time; the next sleep is made
+    // that much shorter, so that frames keep the game's own length on
+    // average, as SDL_Delay gives them on the desktop.
+    lateBy: 0,
+    // The sleep asked of the browser for a sleep of `milliseconds`.
+    timerFor: function(milliseconds) {
+      return Math.max(0, milliseconds - MunchorFrames.lateBy);
+    },
+    // Called on waking from a timer of `asked` ms set `slept` ms ago.  Only
+    // the last sleep's lateness is made up: a hidden page's timer wakes
+    // seconds late, and the game then skips one sleep, not seconds of them.
+    wokeAfter: function(asked, slept) {
+      MunchorFrames.lateBy = Math.max(0, slept - asked);
+    },
   },
 
   SDL_Delay__deps: ['$Asyncify', '$MunchorFrames'],
   SDL_Delay: function(milliseconds) {
     MunchorFrames.sleptSincePresent = true;
+    // A test that holds the game frame by frame (WaitForTestStep) sets the
+    // pace itself: the sleep only gives the browser its turn.
+    var asked = window.munchorFrameGate ? 0 : MunchorFrames.timerFor(milliseconds);
+    var start = performance.now();
     Asyncify.handleSleep(function(wakeUp) {
-      setTimeout(wakeUp, milliseconds);
+      setTimeout(function() {
+        MunchorFrames.wokeAfter(asked, performance.now() - start);
+        wakeUp();
+      }, asked);
+    });
+  },
+
+  // A test that opened the page with step=1 (web/page.js) holds the game
+  // after each frame's report until it lets more frames run, so that its
+  // keys land on the frames it means however slow the machine is.
+  WaitForTestStep__deps: ['$Asyncify'],
+  WaitForTestStep: function(frame) {
+    var gate = window.munchorFrameGate;
+    // Waking up calls this again to wind the game back up: it must sleep
+    // again then, whatever the gate says now.
+    var waking = Asyncify.state === Asyncify.State.Rewinding;
+    if (!waking && (!gate || frame < gate.until)) return;
+    Asyncify.handleSleep(function(wakeUp) {
+      gate.frame = frame;
+      gate.resume = wakeUp;
     });
   },
 

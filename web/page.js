@@ -90,6 +90,24 @@
 
   window.munchorPage = { toggleFullScreen: toggleFullScreen, gameEnded: gameEnded };
 
+  // A test may hold the game between frames (step=1, with report=1): the
+  // game runs up to the frame the test names with runTo (web/frames.js).
+  if (query.get('step') === '1') {
+    window.munchorFrameGate = {
+      until: 0,       // the last frame the game may run
+      frame: 0,       // the frame the game is held after
+      resume: null,   // lets the held game go on
+      runTo: function(frame) {
+        this.until = Math.max(this.until, frame);
+        if (this.resume && this.frame < this.until) {
+          var resume = this.resume;
+          this.resume = null;
+          setTimeout(resume, 0);
+        }
+      },
+    };
+  }
+
   window.Module = {
     canvas: canvas,
     // Pictures are decoded by stb_image inside the game, to their exact

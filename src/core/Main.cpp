@@ -251,6 +251,7 @@ void RunFrame() {
     FramesRun++;
     ReportFrame(NameForScreen(game.ScreenToDisplay));
     if (SavesEveryChange) SaveChangedFiles();
+    AwaitTestStep(FramesRun);
 }
 
 int ShutDown() {

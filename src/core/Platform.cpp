@@ -517,6 +517,13 @@ void WriteTestReport(const char* line) {
         window.dispatchEvent(new CustomEvent('munchor-report', { detail: text }));
     }, line, TestReportWanted ? 1 : 0);
 }
+
+// web/frames.js: returns at once unless the page holds the game for a test.
+extern "C" void WaitForTestStep(unsigned frame);
+
+void AwaitTestStep(unsigned frame) {
+    if (TestReportWanted) WaitForTestStep(frame);
+}
 #else
 namespace {
 int TestReportDescriptor = -1;
@@ -538,6 +545,8 @@ void WriteTestReport(const char* line) {
     ssize_t written = write(TestReportDescriptor, text.data(), text.size());
     (void)written;
 }
+
+void AwaitTestStep(unsigned) {}
 #endif
 
 namespace {

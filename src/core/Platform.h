@@ -134,6 +134,10 @@ int FinishProgram(int status);
 // line is pushed onto the page's window.munchorReports instead of a file.
 void OpenTestReport();
 void WriteTestReport(const char* line);
+// After each frame's report: a browser test may hold the game there until
+// it lets the next frame run.  (A desktop test holds the game through the
+// report's pipe instead; there this does nothing.)
+void AwaitTestStep(unsigned frame);
 
 // The seed of the ghosts' random draws: the clock in seconds, or the number
 // in MUNCHOR_SEED, which tests set to replay the same game in the desktop
