@@ -62,7 +62,7 @@ def open_page(server):
 
 def first_frame_ms(server):
     with open_page(server) as page:
-        page.open()
+        page.open(step=False)
         page.wait_until(lambda p: p.script("return window.munchorFrameTimes.length > 0;"),
                         "the first frame")
         return page.script("return window.munchorFrameTimes[0];")
@@ -77,7 +77,7 @@ def play_figures(server, pace, seconds):
     """Frames a second and main-thread milliseconds a frame over `seconds`
     of a game at the pace (its index in PACES)."""
     with open_page(server) as page:
-        page.open(seed=1)
+        page.open(seed=1, step=False)
         page.begin()
         j.through_start_pages(page)
         page.hold("Down")

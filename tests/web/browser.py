@@ -160,6 +160,73 @@ return 'ok';
 """
 
 
+# Lets a held game (the page opened with step=1) run up to a frame and
+# resolves once that frame is reported, or after a second.
+RUN_TO = r"""
+const target = arguments[0];
+const gate = window.munchorFrameGate;
+if (!gate) return false;
+return new Promise((resolve) => {
+  const reached = () => {
+    const reports = window.munchorReports || [];
+    return reports.length > 0 && Number(String(reports[reports.length - 1]).split(' ')[0]) >= target;
+  };
+  let timer = null;
+  const look = () => {
+    if (!reached()) return;
+    window.removeEventListener('munchor-report', look);
+    clearTimeout(timer);
+    resolve(true);
+  };
+  timer = setTimeout(() => { window.removeEventListener('munchor-report', look); resolve(false); }, 1000);
+  window.addEventListener('munchor-report', look);
+  gate.runTo(target);
+  look();
+});
+"""
+
+
+# Lets a held game run one frame at a time until a report names the screen
+# (arguments: the screen, true to wait for any other screen instead, and
+# the most frames to let run); resolves true when it does, false when the
+# frames are used up or no frame came for a second.
+RUN_UNTIL_SCREEN = r"""
+const [name, leaving, most] = arguments;
+const gate = window.munchorFrameGate;
+if (!gate) return false;
+const last = () => {
+  const reports = window.munchorReports || [];
+  return reports.length ? String(reports[reports.length - 1]).split(' ') : null;
+};
+const there = (line) => line && (leaving ? line[1] !== name : line[1] === name);
+return new Promise((resolve) => {
+  const first = last();
+  if (there(first)) return resolve(true);
+  const limit = (first ? Number(first[0]) : 0) + most;
+  let timer = null;
+  const finish = (result) => {
+    window.removeEventListener('munchor-report', look);
+    clearTimeout(timer);
+    resolve(result);
+  };
+  const next = (line) => {
+    clearTimeout(timer);
+    timer = setTimeout(() => finish(false), 1000);
+    gate.runTo((line ? Number(line[0]) : 0) + 1);
+  };
+  const look = () => {
+    const line = last();
+    if (there(line)) return finish(true);
+    if (line && Number(line[0]) >= limit) return finish(false);
+    next(line);
+  };
+  window.addEventListener('munchor-report', look);
+  next(first);
+});
+"""
+FRAMES_A_LOOK = 600   # within the script timeout even on a slow machine
+
+
 # Run before the page's own scripts: keeps every AudioContext the page
 # makes, so that a test can ask whether sound is running.
 AUDIO_WATCH = r"""
@@ -228,11 +295,18 @@ class Browser:
         raise NotImplementedError
 
     # -- shared --
-    def open(self, seed=None, report=True, **query):
+    def open(self, seed=None, report=True, step=True, **query):
+        """Opens the game's page.  With step (the default) the game is held
+        after each frame's report and moves on only as the waits below let
+        it, so keys land on the frames meant however loaded the machine is;
+        without it (a benchmark) the game runs at its own pace."""
         if report:
             query["report"] = 1
+            if step:
+                query["step"] = 1
         if seed is not None:
             query["seed"] = seed
+        self.stepping = report and step
         self.lines = []
         self.navigate(self.server.url(query))
 
@@ -274,8 +348,15 @@ class Browser:
         """The screen that draws the next frame, as last reported."""
         return self.lines[-1].split()[1] if self.lines else None
 
+    def run_to(self, frame):
+        """On a held page: lets the game run up to that frame and says
+        whether it was reported within a second (a fade takes long; before
+        the game has started there is nothing to let run)."""
+        return bool(self.script(RUN_TO, frame))
+
     def wait_until(self, condition, what, timeout=TIMEOUT):
-        """Polls the reports until condition(browser) holds."""
+        """Looks at the reports until condition(browser) holds; on a held
+        page the game runs one more frame between two looks."""
         end = time.monotonic() + timeout
         while True:
             self.new_reports()
@@ -285,15 +366,37 @@ class Browser:
                 raise AssertionError("%s: waited %ss for %s; last reports %s; console errors %s"
                                      % (self.engine, timeout, what, self.lines[-5:],
                                         self.console_errors()[:5]))
-            time.sleep(POLL)
+            if not (getattr(self, "stepping", False) and self.run_to(self.frame + 1)):
+                time.sleep(POLL)
+
+    def _run_while(self, name, leaving, timeout):
+        """On a held page: lets the game run frame by frame, the page itself
+        looking at each report, until one names the screen (or, leaving,
+        names another); as exact as a look between every two frames."""
+        end = time.monotonic() + timeout
+        while not self.script(RUN_UNTIL_SCREEN, name, leaving, FRAMES_A_LOOK):
+            self.new_reports()
+            if time.monotonic() > end:
+                break
+        self.new_reports()
 
     def wait_screen(self, name, timeout=TIMEOUT):
+        if getattr(self, "stepping", False):
+            self._run_while(name, False, timeout)
         self.wait_until(lambda b: b.screen == name, "screen " + name, timeout)
+
+    def wait_left(self, name, timeout=TIMEOUT):
+        """Waits until the game reports a screen other than name."""
+        if getattr(self, "stepping", False):
+            self._run_while(name, True, timeout)
+        self.wait_until(lambda b: b.screen != name, "a screen other than " + name, timeout)
 
     def wait_frames(self, count, timeout=TIMEOUT):
         """Waits until the game has reported count more frames."""
         self.new_reports()
         target = self.frame + count
+        if getattr(self, "stepping", False):
+            self.run_to(target)
         self.wait_until(lambda b: b.frame >= target, "frame %d" % target, timeout)
 
     def hold(self, name, frames=10):
@@ -393,7 +496,11 @@ class Chromium(Browser):
                          "--window-size=%d,%d" % (width, height), "--no-first-run",
                          "--no-default-browser-check", "--disable-background-networking",
                          "--disable-component-update", "--disable-sync",
-                         "--force-device-scale-factor=1", "--disable-dev-shm-usage"):
+                         "--force-device-scale-factor=1", "--disable-dev-shm-usage",
+                         # A game in a window behind another runs on.
+                         "--disable-background-timer-throttling",
+                         "--disable-backgrounding-occluded-windows",
+                         "--disable-renderer-backgrounding"):
             options.add_argument(argument)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")
@@ -450,6 +557,21 @@ class Chromium(Browser):
 
     def set_window_size(self, width, height):
         self.driver.set_window_size(width, height)
+
+    def open_window(self):
+        """A second window of the same browser (the same stored files),
+        made the one driven; returns its handle.  switch_window goes back."""
+        self._lines_of = getattr(self, "_lines_of", {})
+        self._lines_of[self.driver.current_window_handle] = self.lines
+        self.driver.switch_to.new_window("window")
+        self.lines = []
+        return self.driver.current_window_handle
+
+    def switch_window(self, handle):
+        """Drives another window; each window keeps the report lines read from it."""
+        self._lines_of[self.driver.current_window_handle] = self.lines
+        self.driver.switch_to.window(handle)
+        self.lines = self._lines_of.get(handle, [])
 
     def quit(self):
         self.driver.quit()

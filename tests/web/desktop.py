@@ -254,6 +254,13 @@ class DesktopGame:
             self.step()
         raise AssertionError("the desktop game never reached " + name)
 
+    def wait_left(self, name, limit=2000):
+        for _ in range(limit):
+            if self.screen != name:
+                return
+            self.step()
+        raise AssertionError("the desktop game never left " + name)
+
     def wait_frames(self, count):
         self.step(count)
 

@@ -18,6 +18,9 @@ STAFF = "StaffScreen"
 HOW_TO_PLAY = "HowToPlayScreen"
 DEATH = "GameOverScreen"
 
+# The pages before the title, in their order.
+START_PAGES = [THANKS, SDL_SPLASH, MAKER_SPLASH]
+
 # A splash ignores keys for 20 frames after the key that skipped the page
 # before it; the title likewise.
 DEAF_FRAMES = 25
@@ -36,14 +39,22 @@ def title_button_centre(name):
 
 def through_start_pages(game):
     """From the thank-you page past both splashes to the title menu, each
-    page skipped with Space."""
+    page skipped with Space.  A splash also ends by itself after 200 frames:
+    one that did so while a slow browser was not looked at is not waited
+    for, the walk goes on from the page the game reports."""
     game.wait_screen(THANKS)
     game.wait_frames(3)
-    for page, following in ((THANKS, SDL_SPLASH), (SDL_SPLASH, MAKER_SPLASH), (MAKER_SPLASH, TITLE)):
+    for _ in range(len(START_PAGES)):
+        page = game.screen
+        if page == TITLE:
+            break
+        if page not in START_PAGES:
+            raise AssertionError("expected a start-up page or the title, the game reports " + str(page))
         game.tap("Space")
-        game.wait_screen(following)
-        if following != TITLE:
+        game.wait_left(page)
+        if game.screen != TITLE:
             game.wait_frames(DEAF_FRAMES)
+    game.wait_screen(TITLE)
     game.wait_frames(DEAF_FRAMES)
 
 
@@ -53,7 +64,7 @@ def choose_on_title(game, name):
     for _ in range(TITLE_BUTTONS.index(name)):
         game.hold("Down")
     game.tap("Enter")
-    game.wait_until_not(TITLE) if hasattr(game, "wait_until_not") else None
+    game.wait_left(TITLE)
 
 
 def back_to_title(game, ups=0):
