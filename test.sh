@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh --tests
+bash scripts/setup.sh --web
 jobs=$(nproc)
 
 # The test builds keep their shared high-score folder inside their own tree
@@ -14,10 +15,15 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DMUNCHOR_SHARED_FOLDER="$PWD/build-test/shared-games/" >/dev/null
 cmake --build build-test -j"$jobs"
 
-# The browser build, so that a change that breaks it is seen at once.  Its
-# browser tests (label web) are run apart for now: one of them still waits
-# for a start page that can pass between two looks at the report.
-bash scripts/setup.sh --web
+# The sanitizer build is made meanwhile, at a low priority, in the time the
+# tests below leave over while they wait on the game's frames.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMUNCHOR_SANITIZE=ON \
+    -DMUNCHOR_SHARED_FOLDER="$PWD/build-asan/shared-games/" >/dev/null
+asan_log=$(mktemp)
+nice -n 15 cmake --build build-asan -j"$jobs" --target unit_tests pixel_tests soak >"$asan_log" 2>&1 &
+asan_build=$!
+
+# The browser build, tested below in headless browsers.
 bash scripts/build-web.sh
 
 # A private X server at 24 bits for the pixel tests (each draws into its
@@ -28,20 +34,23 @@ xvfb_display_file=$(mktemp)
 summary=$(mktemp)
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$xvfb_display_file" 2>/dev/null &
 xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$xvfb_display_file" "$summary"' EXIT
+trap 'kill $xvfb_pid $asan_build 2>/dev/null || true; rm -f "$xvfb_display_file" "$summary" "$asan_log"' EXIT
 for _ in $(seq 100); do [[ -s "$xvfb_display_file" ]] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$xvfb_display_file")"
 echo "Xvfb on $DISPLAY"
 
 # Every suite on all cores: the end-to-end tests have displays and folders
-# of their own, and agree on the build's shared score folder through a lock.
-ctest --test-dir build-test --output-on-failure -j"$jobs" -LE web | tee "$summary"
+# of their own, and agree on the build's shared score folder through a lock;
+# the browser tests have their own servers and browser profiles.
+ctest --test-dir build-test --output-on-failure -j"$jobs" | tee "$summary"
 
 # The same logic, pixel and soak tests again with AddressSanitizer,
 # UndefinedBehaviorSanitizer and leak checking.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMUNCHOR_SANITIZE=ON \
-    -DMUNCHOR_SHARED_FOLDER="$PWD/build-asan/shared-games/" >/dev/null
-cmake --build build-asan -j"$jobs"
+if ! wait "$asan_build"; then
+  cat "$asan_log"
+  echo "the sanitizer build failed"
+  exit 1
+fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
