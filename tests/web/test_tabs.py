@@ -1,0 +1,69 @@
+"""Two tabs of the browser game at once, on the same stored table: each
+plays a game and enters a name, and the table keeps both rows, as the
+browser build merges at save time under the browser's own lock.
+
+Run: /usr/bin/python3 -m unittest discover -s tests/web -p 'test_tabs.py'
+(needs the site built by scripts/build-web.sh).
+"""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+import journeys  # noqa: E402
+from test_saves import SCORES, store, stored, table_text  # noqa: E402
+
+TYPING_FRAMES = 14        # a typed letter holds the keys off for 10 frames
+# Three lives lost, the ending and the staff roll, on a loaded machine.
+GAME_TIMEOUT = 300
+
+
+class TwoTabs(browser.BrowserTestCase):
+    def test_two_tabs_each_adding_a_score_keep_both(self):
+        # Tables of nobodies with no points: a game lost without a pellet
+        # eaten still makes the first row.
+        page = self.open_browser()
+        page.open()
+        store(page, SCORES, table_text([("Nil", 1, 0)] * 10))
+        first = page.driver.current_window_handle
+        second = page.open_window()
+        tabs = ((first, "ann"), (second, "bob"))
+        # Both tabs read the table before either adds a row, then each
+        # starts a game and leaves Munchor to the ghosts.
+        for handle, _ in tabs:
+            page.switch_window(handle)
+            page.open()
+            page.begin()
+            journeys.through_start_pages(page)
+            page.tap("Enter")  # Start
+            page.wait_screen(journeys.NEW_GAME)
+            page.wait_frames(5)
+            page.hold("z", 3)
+            page.wait_screen(journeys.PLAYING)
+        for handle, name in tabs:
+            page.switch_window(handle)
+            page.wait_screen(journeys.NAME_INPUT, timeout=GAME_TIMEOUT)
+            page.wait_frames(TYPING_FRAMES)
+            for letter in name:
+                page.tap(letter)
+                page.wait_frames(TYPING_FRAMES)
+            page.tap("Enter")
+            page.wait_screen(journeys.HIGH_SCORES)
+        table = {}
+
+        def both_stored(p):
+            table["text"] = stored(p, SCORES) or ""
+            return "ann" in table["text"] and "bob" in table["text"]
+        page.wait_until(both_stored, "both names in the stored table")
+        rows = table["text"].split("\n")
+        self.assertEqual((1, 1), (rows.count("ann"), rows.count("bob")), table["text"])
+        # The tab that saved last shows both.
+        page.wait_until(lambda p: "ann" in p.script(
+            "return new TextDecoder('latin1').decode(Module.FS.readFile(arguments[0]));", SCORES),
+            "the second tab's table to hold the first tab's row")
+
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
