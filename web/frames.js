@@ -59,8 +59,9 @@ mergeInto(LibraryManager.library, {
   WaitForBrowserPaint__deps: ['$Asyncify', '$MunchorFrames'],
   WaitForBrowserPaint: function() {
     // The frame's sleep is still to come, or has just been: the browser
-    // paints during a sleep.
-    if (MunchorFrames.sleptSincePresent) {
+    // paints during a sleep.  A test holding the game frame by frame
+    // (WaitForTestStep) reads the canvas itself and needs no paint.
+    if (MunchorFrames.sleptSincePresent || window.munchorFrameGate) {
       MunchorFrames.sleptSincePresent = false;
       return;
     }
