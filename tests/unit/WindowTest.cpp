@@ -271,10 +271,10 @@ void PrintTo(const SharpCase& c, std::ostream* out) {
     *out << c.Bits << " bits window " << c.WindowWidth << "x" << c.WindowHeight;
 }
 
-class SharpEnlargement : public ::testing::TestWithParam<SharpCase> {};
-
-TEST_P(SharpEnlargement, EachFramePixelBecomesABlockAndTheBordersStay) {
-    const SharpCase& c = GetParam();
+// A frame whose pixels all differ, enlarged into a window of the case's
+// size: each window pixel inside the view must be the frame pixel it falls
+// on, each one outside it untouched.
+void ExpectEachWindowPixelFromTheFrame(const SharpCase& c, bool wholeNumber) {
     SDL_Surface* frame = MakeSurface(ScreenWidth, ScreenHeight, c.Bits);
     SDL_Surface* window = MakeSurface(c.WindowWidth, c.WindowHeight, c.Bits);
     ASSERT_TRUE(frame && window);
@@ -284,50 +284,7 @@ TEST_P(SharpEnlargement, EachFramePixelBecomesABlockAndTheBordersStay) {
         for (int x = 0; x < window->w; x++) SetRaw(window, x, y, Sentinel);
 
     FrameView view = ViewForWindow(c.WindowWidth, c.WindowHeight);
-    ASSERT_TRUE(IsWholeNumberView(view));
-    const int ratio = view.Side / ScreenWidth;
-    EnlargeFrame(frame, window, view);
-
-    int wrong = 0;
-    for (int y = 0; y < window->h && wrong < 5; y++) {
-        for (int x = 0; x < window->w && wrong < 5; x++) {
-            bool inside = x >= view.X && x < view.X + view.Side && y >= view.Y && y < view.Y + view.Side;
-            Uint32 want = inside ? Pattern((x - view.X) / ratio, (y - view.Y) / ratio, c.Bits) : Sentinel;
-            if (Raw(window, x, y) != want) {
-                ADD_FAILURE() << "window pixel (" << x << ", " << y << ") is " << Raw(window, x, y)
-                              << ", wanted " << want;
-                wrong++;
-            }
-        }
-    }
-    SDL_FreeSurface(frame);
-    SDL_FreeSurface(window);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ScalesAndPixelSizes, SharpEnlargement,
-    ::testing::Values(SharpCase{32, 640, 640}, SharpCase{32, 1280, 1280}, SharpCase{32, 1920, 1920},
-                      SharpCase{32, 2560, 2560}, SharpCase{32, 1600, 1280}, SharpCase{32, 1281, 1280},
-                      SharpCase{24, 1280, 1280}, SharpCase{16, 1920, 1920},
-                      SharpCase{8, 1280, 1280}, SharpCase{8, 1280, 1920}),
-    CaseName());
-
-// Pixels other than 32-bit ones (an 8-bit display) at a ratio that is not a
-// whole number: each window pixel is the frame pixel it falls on.
-class NearestEnlargement : public ::testing::TestWithParam<SharpCase> {};
-
-TEST_P(NearestEnlargement, EachWindowPixelIsTheFramePixelItFallsOn) {
-    const SharpCase& c = GetParam();
-    SDL_Surface* frame = MakeSurface(ScreenWidth, ScreenHeight, c.Bits);
-    SDL_Surface* window = MakeSurface(c.WindowWidth, c.WindowHeight, c.Bits);
-    ASSERT_TRUE(frame && window);
-    for (int y = 0; y < ScreenHeight; y++)
-        for (int x = 0; x < ScreenWidth; x++) SetRaw(frame, x, y, Pattern(x, y, c.Bits));
-    for (int y = 0; y < window->h; y++)
-        for (int x = 0; x < window->w; x++) SetRaw(window, x, y, Sentinel);
-
-    FrameView view = ViewForWindow(c.WindowWidth, c.WindowHeight);
-    ASSERT_FALSE(IsWholeNumberView(view));
+    ASSERT_EQ(wholeNumber, IsWholeNumberView(view));
     EnlargeFrame(frame, window, view);
 
     int wrong = 0;
@@ -346,6 +303,28 @@ TEST_P(NearestEnlargement, EachWindowPixelIsTheFramePixelItFallsOn) {
     }
     SDL_FreeSurface(frame);
     SDL_FreeSurface(window);
+}
+
+class SharpEnlargement : public ::testing::TestWithParam<SharpCase> {};
+
+TEST_P(SharpEnlargement, EachFramePixelBecomesABlockAndTheBordersStay) {
+    ExpectEachWindowPixelFromTheFrame(GetParam(), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScalesAndPixelSizes, SharpEnlargement,
+    ::testing::Values(SharpCase{32, 640, 640}, SharpCase{32, 1280, 1280}, SharpCase{32, 1920, 1920},
+                      SharpCase{32, 2560, 2560}, SharpCase{32, 1600, 1280}, SharpCase{32, 1281, 1280},
+                      SharpCase{24, 1280, 1280}, SharpCase{16, 1920, 1920},
+                      SharpCase{8, 1280, 1280}, SharpCase{8, 1280, 1920}),
+    CaseName());
+
+// Pixels other than 32-bit ones (an 8-bit display) at a ratio that is not a
+// whole number: each window pixel is the frame pixel it falls on.
+class NearestEnlargement : public ::testing::TestWithParam<SharpCase> {};
+
+TEST_P(NearestEnlargement, EachWindowPixelIsTheFramePixelItFallsOn) {
+    ExpectEachWindowPixelFromTheFrame(GetParam(), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShrunkAndEnlarged, NearestEnlargement,

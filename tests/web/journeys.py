@@ -18,6 +18,9 @@ STAFF = "StaffScreen"
 HOW_TO_PLAY = "HowToPlayScreen"
 DEATH = "GameOverScreen"
 
+# A typed letter holds the keys off for 10 frames.
+TYPING_FRAMES = 14
+
 # The pages before the title, in their order.
 START_PAGES = [THANKS, SDL_SPLASH, MAKER_SPLASH]
 
@@ -65,6 +68,22 @@ def choose_on_title(game, name):
         game.hold("Down")
     game.tap("Enter")
     game.wait_left(TITLE)
+
+
+def enter_name(game, name, timeout=None):
+    """Waits for the name input at a game's end (a whole game of waiting:
+    timeout seconds, for a browser), types the name and Enter, and waits
+    for the table."""
+    if timeout is None:
+        game.wait_screen(NAME_INPUT)
+    else:
+        game.wait_screen(NAME_INPUT, timeout=timeout)
+    game.wait_frames(TYPING_FRAMES)
+    for letter in name:
+        game.tap(letter)
+        game.wait_frames(TYPING_FRAMES)
+    game.tap("Enter")
+    game.wait_screen(HIGH_SCORES)
 
 
 def back_to_title(game, ups=0):

@@ -17,7 +17,6 @@ import journeys as j  # noqa: E402
 # first power pellet, with taps up to ten frames early or late.
 JOURNEY_SEED = 1
 NAME = "webby"
-TYPING_FRAMES = 14        # a typed letter holds the keys off for 10 frames
 # At the "Fast" pace a game of three lives, its ending and the staff roll
 # take about 2700 frames; a loaded machine's browser may show 20 a second.
 GAME_TIMEOUT = 300
@@ -72,13 +71,7 @@ class ChromiumJourneyTest(browser.BrowserTestCase):
 
         # Left alone, Munchor loses his three lives; the staff roll follows
         # and then, for a score that beats the table, the name input.
-        page.wait_screen(j.NAME_INPUT, timeout=GAME_TIMEOUT)
-        page.wait_frames(TYPING_FRAMES)
-        for letter in NAME:
-            page.tap(letter)
-            page.wait_frames(TYPING_FRAMES)
-        page.tap("Enter")
-        page.wait_screen(j.HIGH_SCORES)
+        j.enter_name(page, NAME, timeout=GAME_TIMEOUT)
         page.wait_frames(10)
         scores = saved_scores(page)
         self.assertIsNotNone(scores, "no high-score file was written")

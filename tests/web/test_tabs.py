@@ -14,7 +14,6 @@ import browser  # noqa: E402
 import journeys  # noqa: E402
 from test_saves import SCORES, store, stored, table_text  # noqa: E402
 
-TYPING_FRAMES = 14        # a typed letter holds the keys off for 10 frames
 # Three lives lost, the ending and the staff roll, on a loaded machine.
 GAME_TIMEOUT = 300
 
@@ -43,13 +42,7 @@ class TwoTabs(browser.BrowserTestCase):
             page.wait_screen(journeys.PLAYING)
         for handle, name in tabs:
             page.switch_window(handle)
-            page.wait_screen(journeys.NAME_INPUT, timeout=GAME_TIMEOUT)
-            page.wait_frames(TYPING_FRAMES)
-            for letter in name:
-                page.tap(letter)
-                page.wait_frames(TYPING_FRAMES)
-            page.tap("Enter")
-            page.wait_screen(journeys.HIGH_SCORES)
+            journeys.enter_name(page, name, timeout=GAME_TIMEOUT)
         table = {}
 
         def both_stored(p):
