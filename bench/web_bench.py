@@ -88,11 +88,7 @@ def play_figures(server, pace, seconds):
         for _ in range(abs(pace - 1)):
             page.hold("Right" if pace > 1 else "Left")
         j.back_to_title(page, ups=2)
-        page.tap("Enter")
-        page.wait_screen(j.NEW_GAME)
-        page.wait_frames(5)
-        page.hold("z", 3)
-        page.wait_screen(j.PLAYING)
+        j.start_game(page)
         start_frames = page.script("return window.munchorFrameTimes.length;")
         start_time = page.script("return performance.now();")
         start_busy = task_seconds(page)

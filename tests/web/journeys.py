@@ -86,6 +86,16 @@ def enter_name(game, name, timeout=None):
     game.wait_screen(HIGH_SCORES)
 
 
+def start_game(game):
+    """From the title with Start selected: Enter, then Z on the new-game
+    page; waits until the game is being played."""
+    game.tap("Enter")
+    game.wait_screen(NEW_GAME)
+    game.wait_frames(5)
+    game.hold("z", 3)
+    game.wait_screen(PLAYING)
+
+
 def back_to_title(game, ups=0):
     """On a page whose Back button is reached with `ups` presses of Up:
     Back, then wait for the title (which opens with its first button
@@ -123,11 +133,7 @@ def visit_moments(game):
         game.wait_screen(moment)
         game.wait_frames(20)
         back_to_title(game, ups)
-    game.tap("Enter")
-    game.wait_screen(NEW_GAME)
-    game.wait_frames(5)
-    game.hold("z", 3)
-    game.wait_screen(PLAYING)
+    start_game(game)
     return {name: game.captured(name) for name, _, _ in MOMENTS}
 
 

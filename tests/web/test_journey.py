@@ -56,11 +56,7 @@ class ChromiumJourneyTest(browser.BrowserTestCase):
                             "the options page did not change")
         j.back_to_title(page, ups=2)
 
-        page.tap("Enter")
-        page.wait_screen(j.NEW_GAME)
-        page.wait_frames(5)
-        page.hold("z", 3)
-        page.wait_screen(j.PLAYING)
+        j.start_game(page)
         start = page.frame
         for arrow, frames in j.MAZE_ROUTE:
             page.tap(arrow)

@@ -35,11 +35,7 @@ class TwoTabs(browser.BrowserTestCase):
             page.open()
             page.begin()
             journeys.through_start_pages(page)
-            page.tap("Enter")  # Start
-            page.wait_screen(journeys.NEW_GAME)
-            page.wait_frames(5)
-            page.hold("z", 3)
-            page.wait_screen(journeys.PLAYING)
+            journeys.start_game(page)
         for handle, name in tabs:
             page.switch_window(handle)
             journeys.enter_name(page, name, timeout=GAME_TIMEOUT)
