@@ -1,13 +1,17 @@
 // Frames: where the game's own frame loop gives the browser its turn.  The
 // game keeps its loop (ASYNCIFY unwinds it at these calls and winds it up
 // again): SDL_Delay sleeps out the rest of a frame on a timer, during which
-// the browser paints the canvas and runs the page; a frame presented with no
-// sleep since the last one (each step of a fade, which draws the next step
-// at once) waits until the browser has painted it, so that it is seen.
+// the browser paints the canvas and runs the page.  A frame that had no
+// time left to sleep waits at its end until the browser has painted it, so
+// that the page never freezes however slow the machine; and each step of a
+// fade, drawn one straight after another, waits until it has been painted,
+// so that it is seen.  A picture presented in the middle of a frame and
+// drawn over before the frame ends (a death picture under "GAME OVER") is
+// not waited for: a desktop shows it for no time either.
 mergeInto(LibraryManager.library, {
   $MunchorFrames: {
-    // True when the game slept since it last presented a frame.
-    sleptSincePresent: false,
+    // True when the game slept since the last frame ended.
+    sleptThisFrame: false,
     // How much later than asked the last sleep woke.  A browser's timer
     // wakes a millisecond or more late, every time; the next sleep is made
     // that much shorter, so that frames keep the game's own length on
@@ -23,12 +27,26 @@ mergeInto(LibraryManager.library, {
     wokeAfter: function(asked, slept) {
       MunchorFrames.lateBy = Math.max(0, slept - asked);
     },
+    // Calls `wake` once the browser has painted what is on the canvas now.
+    // The paint follows the animation-frame callbacks; the game goes on in
+    // the task after it, so the picture just drawn is the one painted.  A
+    // hidden page paints nothing, yet the game goes on there.
+    afterPaint: function(wake) {
+      var woken = false;
+      function once() {
+        if (woken) return;
+        woken = true;
+        wake();
+      }
+      requestAnimationFrame(function() { setTimeout(once, 0); });
+      setTimeout(once, 100);
+    },
   },
 
   SDL_Delay__deps: ['$Asyncify', '$MunchorFrames'],
   SDL_Delay: function(milliseconds) {
-    MunchorFrames.sleptSincePresent = true;
-    // A test that holds the game frame by frame (WaitForTestStep) sets the
+    MunchorFrames.sleptThisFrame = true;
+    // A test that holds the game frame by frame (EndBrowserFrame) sets the
     // pace itself: the sleep only gives the browser its turn.
     var asked = window.munchorFrameGate ? 0 : MunchorFrames.timerFor(milliseconds);
     var start = performance.now();
@@ -40,43 +58,36 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // A test that opened the page with step=1 (web/page.js) holds the game
-  // after each frame's report until it lets more frames run, so that its
-  // keys land on the frames it means however slow the machine is.
-  WaitForTestStep__deps: ['$Asyncify'],
-  WaitForTestStep: function(frame) {
+  // The end of each frame of the game's loop, after its report.  A frame
+  // that did not sleep waits for a paint here.  A test that opened the page
+  // with step=1 (web/page.js) holds the game here until it lets more frames
+  // run, so that its keys land on the frames it means however slow the
+  // machine is; that test reads the canvas itself and needs no paint.
+  EndBrowserFrame__deps: ['$Asyncify', '$MunchorFrames'],
+  EndBrowserFrame: function(frame) {
     var gate = window.munchorFrameGate;
     // Waking up calls this again to wind the game back up: it must sleep
-    // again then, whatever the gate says now.
+    // again then, whatever the state is now.
     var waking = Asyncify.state === Asyncify.State.Rewinding;
-    if (!waking && (!gate || frame < gate.until)) return;
+    var held = gate && frame >= gate.until;
+    var wantsPaint = !gate && !MunchorFrames.sleptThisFrame;
+    MunchorFrames.sleptThisFrame = false;
+    if (!waking && !held && !wantsPaint) return;
     Asyncify.handleSleep(function(wakeUp) {
+      if (!held) {
+        MunchorFrames.afterPaint(wakeUp);
+        return;
+      }
       gate.frame = frame;
       gate.resume = wakeUp;
     });
   },
 
+  // A step of a fade, just presented: back once the browser has painted it.
   WaitForBrowserPaint__deps: ['$Asyncify', '$MunchorFrames'],
   WaitForBrowserPaint: function() {
-    // The frame's sleep is still to come, or has just been: the browser
-    // paints during a sleep.  A test holding the game frame by frame
-    // (WaitForTestStep) reads the canvas itself and needs no paint.
-    if (MunchorFrames.sleptSincePresent || window.munchorFrameGate) {
-      MunchorFrames.sleptSincePresent = false;
-      return;
-    }
-    Asyncify.handleSleep(function(wakeUp) {
-      var woken = false;
-      function wake() {
-        if (woken) return;
-        woken = true;
-        wakeUp();
-      }
-      // The paint follows the animation-frame callbacks; the game goes on in
-      // the task after it, so the picture just drawn is the one painted.
-      requestAnimationFrame(function() { setTimeout(wake, 0); });
-      // A hidden page paints nothing, yet the game goes on there.
-      setTimeout(wake, 100);
-    });
+    var waking = Asyncify.state === Asyncify.State.Rewinding;
+    if (!waking && window.munchorFrameGate) return;
+    Asyncify.handleSleep(MunchorFrames.afterPaint);
   },
 });

@@ -251,7 +251,7 @@ void RunFrame() {
     FramesRun++;
     ReportFrame(NameForScreen(game.ScreenToDisplay));
     if (SavesEveryChange) SaveChangedFiles();
-    AwaitTestStep(FramesRun);
+    EndFrame(FramesRun);
 }
 
 int ShutDown() {

@@ -518,12 +518,11 @@ void WriteTestReport(const char* line) {
     }, line, TestReportWanted ? 1 : 0);
 }
 
-// web/frames.js: returns at once unless the page holds the game for a test.
-extern "C" void WaitForTestStep(unsigned frame);
+// web/frames.js: returns at once after a frame that slept, unless the page
+// holds the game for a test.
+extern "C" void EndBrowserFrame(unsigned frame);
 
-void AwaitTestStep(unsigned frame) {
-    if (TestReportWanted) WaitForTestStep(frame);
-}
+void EndFrame(unsigned frame) { EndBrowserFrame(frame); }
 #else
 namespace {
 int TestReportDescriptor = -1;
@@ -546,7 +545,7 @@ void WriteTestReport(const char* line) {
     (void)written;
 }
 
-void AwaitTestStep(unsigned) {}
+void EndFrame(unsigned) {}
 #endif
 
 namespace {

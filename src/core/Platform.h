@@ -134,10 +134,12 @@ int FinishProgram(int status);
 // line is pushed onto the page's window.munchorReports instead of a file.
 void OpenTestReport();
 void WriteTestReport(const char* line);
-// After each frame's report: a browser test may hold the game there until
-// it lets the next frame run.  (A desktop test holds the game through the
-// report's pipe instead; there this does nothing.)
-void AwaitTestStep(unsigned frame);
+// After each frame's report.  In the browser a frame that had no time left
+// to sleep waits there until the browser has painted it, so that the page
+// never freezes, and a browser test may hold the game there until it lets
+// the next frame run.  (A desktop test holds the game through the report's
+// pipe instead; on the desktop this does nothing.)
+void EndFrame(unsigned frame);
 
 // The seed of the ghosts' random draws: the clock in seconds, or the number
 // in MUNCHOR_SEED, which tests set to replay the same game in the desktop

@@ -197,7 +197,7 @@ static void ShowFadeStep(SDL_Surface* snapshot, Uint8 alpha) {
     SDL_Surface* screen = TheVisuals->Screen;
     SDL_BlitSurface(snapshot, nullptr, screen, nullptr);
     TheVisuals->CoverScreenWithFadeTiles(alpha);
-    TheVisuals->PresentFrame();
+    TheVisuals->PresentFadeStep();
 }
 
 void Visuals::FadeScreenIn() {

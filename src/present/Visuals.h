@@ -86,6 +86,8 @@ public:
     void CloseWindow();
     // Shows the finished frame: the one way every frame reaches the window.
     void PresentFrame();
+    // Shows a step of a fade, which must be seen before the next is drawn.
+    void PresentFadeStep();
 
     int LoadImagesIntoMemory();
     void UnloadImagesFromMemory();

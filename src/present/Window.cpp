@@ -23,9 +23,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-// web/frames.js: a frame presented without a sleep since the last one (a
-// step of a fade) returns once the browser has painted it, so that it is
-// seen; the loop's own frames are painted while the game sleeps.
+// web/frames.js: returns once the browser has painted the canvas.
 extern "C" void WaitForBrowserPaint();
 #endif
 
@@ -468,9 +466,14 @@ static void ShowFrameInWindow(SDL_Surface* frame, SDL_Surface* window) {
     SDL_UpdateRect(window, view.X, view.Y, Uint32(view.Side), Uint32(view.Side));
 }
 
-void Visuals::PresentFrame() {
-    ShowFrameInWindow(Screen, Window);
+void Visuals::PresentFrame() { ShowFrameInWindow(Screen, Window); }
+
+void Visuals::PresentFadeStep() {
+    PresentFrame();
 #ifdef __EMSCRIPTEN__
+    // A browser shows the canvas only when it paints, and the steps of a
+    // fade follow each other with no sleep between them: each is held until
+    // it has been painted, so that the fade is seen.
     WaitForBrowserPaint();
 #endif
 }

@@ -1,7 +1,11 @@
-// The browser's SDL_Delay (web/frames.js) against a browser whose timers
-// wake late, as real ones do: the game's frames must keep their length on
-// average, and a page whose timer woke seconds late (a hidden tab) must not
-// race afterwards.  Runs in Node with a pretend clock; no browser needed.
+// The browser's frame pace (web/frames.js) against a pretend browser whose
+// timers wake late, as real ones do, and which paints the canvas once every
+// 60th of a second while the game is asleep.  The game's frames must keep
+// their length on average; a page whose timer woke seconds late (a hidden
+// tab) must not race afterwards; every step of a fade must be painted;
+// pictures drawn over within a frame must cost no wait for a paint; and a
+// frame with no time left to sleep must still be painted.  Runs in Node
+// with a pretend clock; no browser needed.
 // Run: node tests/web/test_frame_pace.js
 'use strict';
 const assert = require('assert');
@@ -13,39 +17,90 @@ global.LibraryManager = {library};
 global.mergeInto = (into, entries) => Object.assign(into, entries);
 eval(fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'frames.js'), 'utf8'));
 
-// A pretend browser: a clock, and timers that wake `lateness(asked)` ms
-// after they were due.
+const PAINT_EVERY = 1000 / 60;
+
+// A pretend browser: a clock, timers that wake `lateness(asked)` ms after
+// they were due, and paints at every 60th of a second of the clock, of
+// whatever the canvas holds then, which happen only while the game sleeps
+// (the page has one thread).  `canvas` is the picture presented last;
+// `paints` lists the pictures painted.
 function PretendBrowser(lateness) {
   this.now = 0;
+  this.canvas = null;
+  this.paints = [];
+  let timers = [];
+  let animationFrames = [];
+  let nextPaint = PAINT_EVERY;
+  const browser = this;
   global.performance = {now: () => this.now};
-  global.setTimeout = (wake, asked) => {
-    this.now += asked + lateness(asked);
-    wake();
+  global.setTimeout = (call, asked) => {
+    timers.push({due: this.now + asked + lateness(asked), call});
   };
-  global.Asyncify = {handleSleep: (sleep) => sleep(() => {})};
+  global.requestAnimationFrame = (call) => animationFrames.push(call);
+  // Runs the page's tasks in the order they are due until `done()`.
+  function runUntil(done) {
+    while (!done()) {
+      const soonest = timers.reduce((a, b) => (b.due < a.due ? b : a), {due: Infinity});
+      if (soonest.due < nextPaint) {
+        browser.now = Math.max(browser.now, soonest.due);
+        timers = timers.filter((t) => t !== soonest);
+        soonest.call();
+        continue;
+      }
+      browser.now = Math.max(browser.now, nextPaint);
+      nextPaint += PAINT_EVERY;
+      const calls = animationFrames;
+      animationFrames = [];
+      calls.forEach((call) => call());
+      browser.paints.push(browser.canvas);
+    }
+  }
+  global.Asyncify = {
+    State: {Normal: 0, Unwinding: 1, Rewinding: 2},
+    state: 0,
+    handleSleep: (sleep) => {
+      let awake = false;
+      sleep(() => { awake = true; });
+      runUntil(() => awake);
+    },
+  };
   global.window = {};
   global.MunchorFrames = Object.assign({}, library.$MunchorFrames);
 }
 
 // The game's loop: a frame is due `frameLength` ms after the last one
-// began; the work done in it is slept off the rest of the frame (whole
-// milliseconds, as SDL_GetTicks counts them), and an overrun is not made up.
+// began.  The screen's handler works for `work(frame)` ms and may present
+// pictures on the way (`presents(frame)`, each shown at once, as the death
+// sequence does; a picture named "fade …" is a step of a fade); the rest of
+// the frame is slept off (whole milliseconds, as SDL_GetTicks counts them)
+// and an overrun is not made up; then the frame is presented and ends.
 // Returns the start of each frame.
-function playFrames(browser, frameLength, work, count) {
+function playFrames(browser, frameLength, work, count, presents = () => []) {
   const starts = [];
   for (let frame = 0; frame < count; frame++) {
     const start = Math.floor(browser.now);
     starts.push(browser.now);
     browser.now += work(frame);
+    for (const picture of presents(frame)) {
+      browser.canvas = picture;
+      if (picture.startsWith('fade')) library.WaitForBrowserPaint();
+    }
     const due = start + frameLength;
     const ticks = Math.floor(browser.now);
     if (due > ticks) library.SDL_Delay(due - ticks);
+    browser.canvas = `frame ${frame}`;
+    library.EndBrowserFrame(frame + 1);
   }
   return starts;
 }
 
 function averageLength(starts, from, to) {
   return (starts[to] - starts[from]) / (to - from);
+}
+
+function check(name, test) {
+  test();
+  console.log(`ok: ${name}`);
 }
 
 const cases = [
@@ -56,28 +111,33 @@ const cases = [
   ['"Normal", work from 3 to 20 ms, timers 2 ms late', 25, (frame) => 3 + (frame * 7) % 18, () => 2],
 ];
 for (const [name, frameLength, work, lateness] of cases) {
-  const browser = new PretendBrowser(lateness);
-  const starts = playFrames(browser, frameLength, work, 401);
-  const average = averageLength(starts, 1, 400);
-  assert.ok(Math.abs(average - frameLength) < 0.1,
-            `${name}: frames last ${average.toFixed(2)} ms on average, not ${frameLength}`);
-  console.log(`ok: ${name}: ${average.toFixed(2)} ms a frame`);
+  check(name, () => {
+    const browser = new PretendBrowser(lateness);
+    const starts = playFrames(browser, frameLength, work, 401);
+    const average = averageLength(starts, 1, 400);
+    assert.ok(Math.abs(average - frameLength) < 0.1,
+              `${name}: frames last ${average.toFixed(2)} ms on average, not ${frameLength}`);
+  });
 }
 
-// A frame that overran is not made up: frames of 30 ms of work at a 25 ms
-// pace last 30 ms (plus nothing: no sleep is asked).
-{
+// A frame that overran is not made up and has no time to sleep: frames of
+// 30 ms of work at a 25 ms pace last at least 30 ms, and each is painted
+// before the next begins, so that the page neither races nor freezes.
+check('overrunning frames are not made up, and each is painted', () => {
   const browser = new PretendBrowser(() => 2);
   const starts = playFrames(browser, 25, () => 30, 50);
-  assert.strictEqual(averageLength(starts, 0, 49), 30, 'an overrunning game is not sped up');
-  console.log('ok: overrunning frames are not made up');
-}
+  const lengths = starts.slice(1).map((start, i) => start - starts[i]);
+  assert.ok(Math.min(...lengths) >= 30, 'an overrunning game was sped up');
+  assert.ok(averageLength(starts, 0, 49) < 30 + PAINT_EVERY, 'frames waited more than a paint');
+  for (let frame = 0; frame < 49; frame++)
+    assert.ok(browser.paints.includes(`frame ${frame}`), `frame ${frame} was never painted`);
+});
 
 // A hidden tab's timer wakes two seconds late once: at most one frame's
 // sleep is skipped after it, and the frames after that have their length.
-{
+check('a late wake is made up by one frame at most', () => {
   let woken = 0;
-  const browser = new PretendBrowser(() => (++woken === 100 ? 2000 : 1.5));
+  const browser = new PretendBrowser((asked) => (asked > 0 && ++woken === 100 ? 2000 : 1.5));
   const starts = playFrames(browser, 25, () => 7, 200);
   const lengths = starts.slice(1).map((start, i) => start - starts[i]);
   const shortest = Math.min(...lengths.slice(100));
@@ -86,5 +146,45 @@ for (const [name, frameLength, work, lateness] of cases) {
   assert.ok(tooShort <= 1, `${tooShort} frames were cut short after the late wake`);
   const average = averageLength(starts, 110, 199);
   assert.ok(Math.abs(average - 25) < 0.1, `frames after the late wake last ${average} ms`);
-  console.log('ok: a late wake is made up by one frame at most');
-}
+});
+
+// The death sequence presents the still maze and then "GAME OVER" over it
+// in the middle of every frame: the frames keep their length, and the maze
+// without the words is never painted (it would flicker).
+check('pictures drawn over within a frame cost no wait and are not shown', () => {
+  const browser = new PretendBrowser(() => 1.5);
+  const starts = playFrames(browser, 25, () => 4, 201,
+                            (frame) => [`maze ${frame}`, `game over ${frame}`]);
+  const average = averageLength(starts, 1, 200);
+  assert.ok(Math.abs(average - 25) < 0.1, `frames last ${average.toFixed(2)} ms, not 25`);
+  const bare = browser.paints.filter((picture) => String(picture).startsWith('maze'));
+  assert.deepStrictEqual(bare, [], 'the maze without "GAME OVER" was painted');
+});
+
+// A fade's six steps are drawn one straight after another in one frame:
+// each is painted, in order, before the next is drawn.
+check('every step of a fade is painted', () => {
+  const steps = [0, 1, 2, 3, 4, 5].map((step) => `fade step ${step}`);
+  const browser = new PretendBrowser(() => 1);
+  playFrames(browser, 25, () => 3, 4, (frame) => (frame === 2 ? steps : []));
+  const painted = browser.paints.filter((picture) => String(picture).startsWith('fade'));
+  assert.deepStrictEqual(painted, steps);
+});
+
+// A test that holds the game frame by frame (window.munchorFrameGate) reads
+// the canvas itself: before the frame the gate names nothing waits, not
+// even for a fade or a frame that overran, and at that frame the game
+// stops until the test lets it run on.
+check('a page held by a test waits for no paint and stops at the gate', () => {
+  const browser = new PretendBrowser(() => 1);
+  window.munchorFrameGate = {until: 3};
+  const sleeps = [];
+  global.Asyncify.handleSleep = (sleep) => {
+    sleeps.push(browser.canvas);
+    sleep(() => {});
+  };
+  playFrames(browser, 25, () => 30, 3, () => ['fade step 0']);
+  assert.deepStrictEqual(sleeps, ['frame 2'], 'the game waited elsewhere than at the gate');
+  assert.strictEqual(window.munchorFrameGate.frame, 3, 'the gate names the wrong frame');
+  assert.strictEqual(typeof window.munchorFrameGate.resume, 'function');
+});
