@@ -2,7 +2,8 @@
 127.0.0.1 (build-web/site, or MUNCHOR_WEB_SITE):
 
 - the download: every file of the site, raw and gzip-compressed;
-- page load to the game's first frame (its thank-you page), fresh profile;
+- page load to the game's first frame (its thank-you page, faded in), in a
+  fresh profile of a browser that has finished starting;
 - frames a second over 30 s of play at each pace, and the main thread's
   busy time per frame (Chromium's own TaskDuration, divided by frames).
 
@@ -14,6 +15,7 @@ import gzip
 import os
 import statistics
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
@@ -40,6 +42,7 @@ FRAME_CLOCK = r"""
 })();
 """
 PACES = [("Slow", 53), ("Normal", 25), ("Fast", 15)]   # name, milliseconds a frame
+BROWSER_SETTLES = 2   # seconds after a fresh browser starts
 
 
 def download_sizes(site):
@@ -62,6 +65,9 @@ def open_page(server):
 
 def first_frame_ms(server):
     with open_page(server) as page:
+        # A player's browser is running already: the page loads once the
+        # fresh browser has finished starting up.
+        time.sleep(BROWSER_SETTLES)
         page.open(step=False)
         page.wait_until(lambda p: p.script("return window.munchorFrameTimes.length > 0;"),
                         "the first frame")

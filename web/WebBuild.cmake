@@ -13,6 +13,7 @@ set(MUNCHOR_WEB_LIBRARIES
     ${CMAKE_SOURCE_DIR}/web/blits.js
     ${CMAKE_SOURCE_DIR}/web/fonts.js
     ${CMAKE_SOURCE_DIR}/web/sound-volume.js
+    ${CMAKE_SOURCE_DIR}/web/music.js
     ${CMAKE_SOURCE_DIR}/web/bitmaps.js
     ${CMAKE_SOURCE_DIR}/web/frames.js
     ${CMAKE_SOURCE_DIR}/web/sdl12-calls.js

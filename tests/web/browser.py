@@ -228,10 +228,21 @@ FRAMES_A_LOOK = 600   # within the script timeout even on a slow machine
 
 
 # Run before the page's own scripts: keeps every AudioContext the page
-# makes, so that a test can ask whether sound is running.
+# makes, so that a test can ask whether sound is running, and the length in
+# seconds of every sound the page starts playing.
 AUDIO_WATCH = r"""
 (() => {
   window.munchorAudioContexts = [];
+  window.munchorSoundsStarted = [];
+  const Source = window.AudioBufferSourceNode;
+  if (Source && !Source.prototype.munchorWatched) {
+    const start = Source.prototype.start;
+    Source.prototype.start = function () {
+      window.munchorSoundsStarted.push(this.buffer ? this.buffer.duration : 0);
+      return start.apply(this, arguments);
+    };
+    Source.prototype.munchorWatched = true;
+  }
   for (const kind of ['AudioContext', 'webkitAudioContext']) {
     const Original = window[kind];
     if (!Original || Original.munchorWatched) continue;
@@ -324,6 +335,10 @@ class Browser:
         """The states of the sound contexts the page made ("running",
         "suspended", ...)."""
         return self.script("return (window.munchorAudioContexts || []).map(c => c.state);")
+
+    def sounds_started(self):
+        """The length in seconds of each sound the page has started."""
+        return self.script("return window.munchorSoundsStarted || [];")
 
     def reload(self):
         self.lines = []

@@ -20,6 +20,9 @@ NAME = "webby"
 # At the "Fast" pace a game of three lives, its ending and the staff roll
 # take about 2700 frames; a loaded machine's browser may show 20 a second.
 GAME_TIMEOUT = 300
+# Seconds: a sound started that is longer than this is music (the longest
+# sound effect lasts 2.3 s; the tracks last minutes).
+MUSIC_AT_LEAST = 10
 
 
 def saved_scores(page):
@@ -40,6 +43,9 @@ class ChromiumJourneyTest(browser.BrowserTestCase):
         page.wait_until(lambda p: "running" in p.audio_states(), "sound to start")
 
         j.through_start_pages(page)
+        # The title music: far longer than any sound effect.
+        page.wait_until(lambda p: max(p.sounds_started(), default=0) > MUSIC_AT_LEAST,
+                        "the title music to play")
 
         # Options: the "Standard" mode (ghosts wander, they do not chase)
         # and the "Fast" pace; then Back, two lines up from the pace.
