@@ -27,6 +27,26 @@ mergeInto(LibraryManager.library, {
     wokeAfter: function(asked, slept) {
       MunchorFrames.lateBy = Math.max(0, slept - asked);
     },
+    // Calls `call` after `milliseconds`, in a task of its own that is not a
+    // timer's.  The game goes on in the task that woke it, and a browser
+    // makes any timer set inside five nested timers wait at least 4 ms: a
+    // short sleep would last 4 ms, and the frames at the "Fast" pace with
+    // little time left would run late.
+    after: function(milliseconds, call) {
+      if (!MunchorFrames.messages) {
+        MunchorFrames.messages = new MessageChannel();
+        MunchorFrames.waiting = [];
+        MunchorFrames.messages.port1.onmessage = function() {
+          MunchorFrames.waiting.shift()();
+        };
+      }
+      function wake() {
+        MunchorFrames.waiting.push(call);
+        MunchorFrames.messages.port2.postMessage(0);
+      }
+      if (milliseconds > 0) setTimeout(wake, milliseconds);
+      else wake();
+    },
     // Calls `wake` once the browser has painted what is on the canvas now.
     // The paint follows the animation-frame callbacks; the game goes on in
     // the task after it, so the picture just drawn is the one painted.  A
@@ -51,10 +71,10 @@ mergeInto(LibraryManager.library, {
     var asked = window.munchorFrameGate ? 0 : MunchorFrames.timerFor(milliseconds);
     var start = performance.now();
     Asyncify.handleSleep(function(wakeUp) {
-      setTimeout(function() {
+      MunchorFrames.after(asked, function() {
         MunchorFrames.wokeAfter(asked, performance.now() - start);
         wakeUp();
-      }, asked);
+      });
     });
   },
 

@@ -20,33 +20,44 @@ eval(fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'frames.js'), 'utf8
 const PAINT_EVERY = 1000 / 60;
 
 // A pretend browser: a clock, timers that wake `lateness(asked)` ms after
-// they were due, and paints at every 60th of a second of the clock, of
-// whatever the canvas holds then, which happen only while the game sleeps
-// (the page has one thread).  `canvas` is the picture presented last;
-// `paints` lists the pictures painted.
+// they were due (and, as browsers do, at least 4 ms after they were set
+// when set inside five nested timers), messages that arrive at once, and
+// paints at every 60th of a second of the clock, of whatever the canvas
+// holds then, which happen only while the game sleeps (the page has one
+// thread).  `canvas` is the picture presented last; `paints` lists the
+// pictures painted.
 function PretendBrowser(lateness) {
   this.now = 0;
   this.canvas = null;
   this.paints = [];
-  let timers = [];
+  let tasks = [];
   let animationFrames = [];
   let nextPaint = PAINT_EVERY;
+  let nesting = 0;   // of the timer task the game runs in; 0 in any other task
   const browser = this;
   global.performance = {now: () => this.now};
   global.setTimeout = (call, asked) => {
-    timers.push({due: this.now + asked + lateness(asked), call});
+    const wait = nesting >= 5 ? Math.max(asked, 4) : asked;
+    tasks.push({due: this.now + wait + lateness(wait), call, nesting: nesting + 1});
+  };
+  global.MessageChannel = function() {
+    const port1 = {onmessage: null};
+    this.port1 = port1;
+    this.port2 = {postMessage: () => tasks.push({due: browser.now, call: () => port1.onmessage({}), nesting: 0})};
   };
   global.requestAnimationFrame = (call) => animationFrames.push(call);
   // Runs the page's tasks in the order they are due until `done()`.
   function runUntil(done) {
     while (!done()) {
-      const soonest = timers.reduce((a, b) => (b.due < a.due ? b : a), {due: Infinity});
+      const soonest = tasks.reduce((a, b) => (b.due < a.due ? b : a), {due: Infinity});
       if (soonest.due < nextPaint) {
         browser.now = Math.max(browser.now, soonest.due);
-        timers = timers.filter((t) => t !== soonest);
+        tasks = tasks.filter((t) => t !== soonest);
+        nesting = soonest.nesting;
         soonest.call();
         continue;
       }
+      nesting = 0;
       browser.now = Math.max(browser.now, nextPaint);
       nextPaint += PAINT_EVERY;
       const calls = animationFrames;
@@ -109,6 +120,7 @@ const cases = [
   ['"Fast", 6 ms of work, timers 4 ms late', 15, () => 6, () => 4],
   ['"Slow", 12 ms of work, timers 1 to 3 ms late', 53, () => 12, (asked) => 1 + (asked % 3)],
   ['"Normal", work from 3 to 20 ms, timers 2 ms late', 25, (frame) => 3 + (frame * 7) % 18, () => 2],
+  ['"Fast", 12 ms of work, timers 1 ms late', 15, () => 12, () => 1],
 ];
 for (const [name, frameLength, work, lateness] of cases) {
   check(name, () => {
