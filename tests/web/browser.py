@@ -160,10 +160,17 @@ return 'ok';
 """
 
 
+# One look inside the page lasts until the game reports what the look waits
+# for, or at most this long without it; the caller's wait loop, which holds
+# the timeout and the failure message, then looks again.  A loaded machine
+# only makes for more looks.
+ONE_LOOK_MS = 1000
+
 # Lets a held game (the page opened with step=1) run up to a frame and
-# resolves once that frame is reported, or after a second.
+# resolves true once that frame is reported, false when the look ends first
+# (arguments: the frame, the look's length).
 RUN_TO = r"""
-const target = arguments[0];
+const [target, look_ms] = arguments;
 const gate = window.munchorFrameGate;
 if (!gate) return false;
 return new Promise((resolve) => {
@@ -178,7 +185,7 @@ return new Promise((resolve) => {
     clearTimeout(timer);
     resolve(true);
   };
-  timer = setTimeout(() => { window.removeEventListener('munchor-report', look); resolve(false); }, 1000);
+  timer = setTimeout(() => { window.removeEventListener('munchor-report', look); resolve(false); }, look_ms);
   window.addEventListener('munchor-report', look);
   gate.runTo(target);
   look();
@@ -187,11 +194,11 @@ return new Promise((resolve) => {
 
 
 # Lets a held game run one frame at a time until a report names the screen
-# (arguments: the screen, true to wait for any other screen instead, and
-# the most frames to let run); resolves true when it does, false when the
-# frames are used up or no frame came for a second.
+# (arguments: the screen, true to wait for any other screen instead, the
+# most frames to let run, and the look's length); resolves true when it
+# does, false when the frames are used up or the look ends with no frame.
 RUN_UNTIL_SCREEN = r"""
-const [name, leaving, most] = arguments;
+const [name, leaving, most, look_ms] = arguments;
 const gate = window.munchorFrameGate;
 if (!gate) return false;
 const last = () => {
@@ -211,7 +218,7 @@ return new Promise((resolve) => {
   };
   const next = (line) => {
     clearTimeout(timer);
-    timer = setTimeout(() => finish(false), 1000);
+    timer = setTimeout(() => finish(false), look_ms);
     gate.runTo((line ? Number(line[0]) : 0) + 1);
   };
   const look = () => {
@@ -367,7 +374,7 @@ class Browser:
         """On a held page: lets the game run up to that frame and says
         whether it was reported within a second (a fade takes long; before
         the game has started there is nothing to let run)."""
-        return bool(self.script(RUN_TO, frame))
+        return bool(self.script(RUN_TO, frame, ONE_LOOK_MS))
 
     def wait_until(self, condition, what, timeout=TIMEOUT):
         """Looks at the reports until condition(browser) holds; on a held
@@ -389,7 +396,7 @@ class Browser:
         looking at each report, until one names the screen (or, leaving,
         names another); as exact as a look between every two frames."""
         end = time.monotonic() + timeout
-        while not self.script(RUN_UNTIL_SCREEN, name, leaving, FRAMES_A_LOOK):
+        while not self.script(RUN_UNTIL_SCREEN, name, leaving, FRAMES_A_LOOK, ONE_LOOK_MS):
             self.new_reports()
             if time.monotonic() > end:
                 break
