@@ -9,6 +9,7 @@ set(MUNCHOR_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 
 # The JavaScript layer that fills the emulation's gaps, one file for each.
 set(MUNCHOR_WEB_LIBRARIES
+    ${CMAKE_SOURCE_DIR}/web/surfaces.js
     ${CMAKE_SOURCE_DIR}/web/colour-keys.js
     ${CMAKE_SOURCE_DIR}/web/blits.js
     ${CMAKE_SOURCE_DIR}/web/fonts.js

@@ -3,8 +3,9 @@
 // maps are read by index) are lost, and a bitmap passed as bytes is not
 // decoded at all.  Here SDL_LoadBMP_RW reads an uncompressed bitmap itself,
 // giving a surface whose pixels are the file's own values, 8-bit indices
-// included, as the desktop's SDL_LoadBMP does; its canvas shows the
-// colours.  A bitmap named by file is still decoded by the browser.
+// included, as the desktop's SDL_LoadBMP does; its colours are kept beside
+// them for a copy in the display's format (web/surfaces.js).  A bitmap named
+// by file is still decoded by the browser.
 mergeInto(LibraryManager.library, {
   $MunchorBitmaps: {
     // The file's pixels, rows top first, one to four bytes each; null for
@@ -43,7 +44,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  SDL_LoadBMP_RW__deps: ['$SDL', '$MunchorBitmaps', 'IMG_Load_RW', 'SDL_FreeRW'],
+  SDL_LoadBMP_RW__deps: ['$SDL', '$MunchorBitmaps', '$MunchorSurfaces', 'IMG_Load_RW', 'SDL_FreeRW'],
   SDL_LoadBMP_RW: function(rwopsID, freeSource) {
     var rwops = SDL.rwops[rwopsID];
     if (!rwops || rwops.bytes === undefined) return _IMG_Load_RW(rwopsID, freeSource);
@@ -60,27 +61,19 @@ mergeInto(LibraryManager.library, {
     {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.pitch, 'width * size', 'i32') }}};
     {{{ makeSetValue('surfData.pixelFormat', C_STRUCTS.SDL_PixelFormat.BitsPerPixel, 'size * 8', 'i8') }}};
     {{{ makeSetValue('surfData.pixelFormat', C_STRUCTS.SDL_PixelFormat.BytesPerPixel, 'size', 'i8') }}};
-    var image = surfData.ctx.createImageData(width, height);
+    var colours = new Uint32Array(width * height);
     for (var y = 0; y < height; y++) {
       var row = bitmap.rows[y];
       HEAPU8.set(row, buffer + y * width * size);
       for (var x = 0; x < width; x++) {
         var rgb = size == 1 ? (bitmap.palette[row[x]] || [0, 0, 0])
                             : [row[x * size + 2], row[x * size + 1], row[x * size]];
-        var at = 4 * (y * width + x);
-        image.data[at] = rgb[0];
-        image.data[at + 1] = rgb[1];
-        image.data[at + 2] = rgb[2];
-        image.data[at + 3] = 255;
+        colours[y * width + x] = (rgb[0] | (rgb[1] << 8) | (rgb[2] << 16) | 0xff000000) >>> 0;
       }
     }
-    surfData.ctx.putImageData(image, 0, 0);
-    // Locking the surface must keep the file's values in its memory, not
-    // copy the canvas's colours over them: its lock reads the memory back.
-    surfData.ctx = {
-      getImageData: function() { return { data: HEAPU8.slice(buffer, buffer + width * height * 4) }; },
-      putImageData: function() {},
-    };
+    surfData.munchorOwned = true;
+    surfData.munchorBytesPerPixel = size;
+    surfData.munchorColours = colours;
     return surf;
   },
 });

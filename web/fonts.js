@@ -6,7 +6,7 @@
 // desktop; "Solid" renders are hard-edged like SDL_ttf's, "Blended" ones
 // smooth.
 mergeInto(LibraryManager.library, {
-  $MunchorFonts__deps: ['$SDL'],
+  $MunchorFonts__deps: ['$SDL', '$MunchorSurfaces'],
   $MunchorFonts: {
     faces: 0,
 
@@ -48,9 +48,39 @@ mergeInto(LibraryManager.library, {
     },
 
     // The game renders the same lines every frame (and each outlined line
-    // twice): finished renders are kept and copied.
+    // twice): a finished render's pixels, and what was learnt of them, are
+    // kept and copied into each new surface of that text.
     rendered: null,  // a Map, made at the first render
     MostRendersKept: 512,
+
+    // The letters drawn by the browser, read back once: { width, height,
+    // pixels } with 32-bit colours as the surfaces hold them.
+    draw: function(font, text, red, green, blue, solid) {
+      var width = Math.max(1, MunchorFonts.width(font, text)), height = font.height;
+      if (!MunchorFonts.scratch) {
+        MunchorFonts.scratch = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
+      }
+      var ctx = MunchorFonts.scratch;
+      if (ctx.canvas.width < width) ctx.canvas.width = width;
+      if (ctx.canvas.height < height) ctx.canvas.height = height;
+      ctx.clearRect(0, 0, width, height);
+      ctx.font = font.css;
+      ctx.textBaseline = 'alphabetic';
+      ctx.fillStyle = 'rgb(' + red + ',' + green + ',' + blue + ')';
+      ctx.fillText(text, 0, font.ascent);
+      var data = ctx.getImageData(0, 0, width, height).data;
+      if (solid) {
+        // SDL_ttf's solid text has no soft edge: each pixel is in or out.
+        for (var at = 0; at < data.length; at += 4) {
+          var inside = data[at + 3] >= 128;
+          data[at] = red;
+          data[at + 1] = green;
+          data[at + 2] = blue;
+          data[at + 3] = inside ? 255 : 0;
+        }
+      }
+      return { width: width, height: height, pixels: new Uint32Array(data.buffer.slice(0)), spans: null };
+    },
 
     render: function(fontId, textPointer, colour, solid) {
       var font = SDL.fonts[fontId];
@@ -60,41 +90,17 @@ mergeInto(LibraryManager.library, {
       var key = fontId + (solid ? 's' : 'b') + ((red << 16) | (green << 8) | blue) + ':' + text;
       if (!MunchorFonts.rendered) MunchorFonts.rendered = new Map();
       var kept = MunchorFonts.rendered.get(key);
-      if (kept) {
-        var copy = SDL.makeSurface(kept.width, kept.height, 0, false, 'text:' + text);
-        var copyCtx = SDL.surfaces[copy].ctx;
-        copyCtx.clearRect(0, 0, kept.width, kept.height);
-        copyCtx.drawImage(kept, 0, 0);
-        return copy;
+      if (!kept) {
+        if (MunchorFonts.rendered.size >= MunchorFonts.MostRendersKept) MunchorFonts.rendered.clear();
+        kept = MunchorFonts.draw(font, text, red, green, blue, solid);
+        MunchorFonts.rendered.set(key, kept);
       }
-      var width = Math.max(1, MunchorFonts.width(font, text));
-      var surf = SDL.makeSurface(width, font.height, 0, false, 'text:' + text);
-      var ctx = SDL.surfaces[surf].ctx;
-      // A canvas from the browser SDL's pool may hold an old picture.
-      ctx.clearRect(0, 0, width, font.height);
-      ctx.font = font.css;
-      ctx.textBaseline = 'alphabetic';
-      ctx.fillStyle = 'rgb(' + red + ',' + green + ',' + blue + ')';
-      ctx.fillText(text, 0, font.ascent);
-      if (solid) {
-        // SDL_ttf's solid text has no soft edge: each pixel is in or out.
-        var image = ctx.getImageData(0, 0, width, font.height);
-        var data = image.data;
-        for (var at = 0; at < data.length; at += 4) {
-          var inside = data[at + 3] >= 128;
-          data[at] = red;
-          data[at + 1] = green;
-          data[at + 2] = blue;
-          data[at + 3] = inside ? 255 : 0;
-        }
-        ctx.putImageData(image, 0, 0);
-      }
-      if (MunchorFonts.rendered.size >= MunchorFonts.MostRendersKept) MunchorFonts.rendered.clear();
-      var keep = document.createElement('canvas');
-      keep.width = width;
-      keep.height = font.height;
-      keep.getContext('2d').drawImage(SDL.surfaces[surf].canvas, 0, 0);
-      MunchorFonts.rendered.set(key, keep);
+      var surf = SDL.makeSurface(kept.width, kept.height, 0, false, 'text:' + text);
+      var surfData = SDL.surfaces[surf];
+      HEAPU32.set(kept.pixels, surfData.buffer >> 2);
+      surfData.munchorOwned = true;
+      if (!kept.spans) kept.spans = MunchorSurfaces.spans(surfData);
+      surfData.munchorSpans = kept.spans;
       return surf;
     },
   },

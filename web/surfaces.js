@@ -1,0 +1,181 @@
+// Surfaces: the browser's SDL keeps each surface's picture in a canvas of its
+// own, draws every fill and blit with a canvas call (each of which the
+// browser then paints on the page call by call) and copies a picture between
+// the canvas and memory at every lock.  Here a surface's picture is its
+// pixels in the program's memory, as on the desktop: fills, copies and locks
+// work on those bytes (blits: web/blits.js), and presenting the screen puts
+// its pixels on the page's canvas in one call.  A picture that the emulation
+// itself draws on a canvas (a decoded image) is read into memory once, the
+// first time it is used.
+mergeInto(LibraryManager.library, {
+  $MunchorSurfaces__deps: ['$SDL'],
+  $MunchorSurfaces: {
+    // Frames put on the page's canvas so far.
+    presents: 0,
+
+    // Makes memory hold the surface's picture, read from its canvas when the
+    // emulation drew it there.  The screen has no see-through pixels: its
+    // memory is opaque from the start, as every later write keeps it.
+    own: function(surfData) {
+      if (surfData.munchorOwned) return;
+      surfData.munchorOwned = true;
+      var image = surfData.ctx.getImageData(0, 0, surfData.width, surfData.height);
+      HEAPU8.set(image.data, surfData.buffer);
+      if (surfData.usePageCanvas) {
+        var at = surfData.buffer >> 2, end = at + surfData.width * surfData.height;
+        for (var word = at; word < end; word++) HEAPU32[word] |= 0xff000000;
+      }
+      MunchorSurfaces.changed(surfData);
+    },
+
+    // A surface made here: its memory is the picture, all zero as the
+    // desktop's new surfaces are.
+    made: function(surf) {
+      var surfData = SDL.surfaces[surf];
+      HEAPU8.fill(0, surfData.buffer, surfData.buffer + surfData.width * surfData.height * 4);
+      surfData.munchorOwned = true;
+      return surf;
+    },
+
+    bytesPerPixel: function(surfData) {
+      return surfData.munchorBytesPerPixel || (surfData.flags & 0x00200000 /* SDL_HWPALETTE */ ? 1 : 4);
+    },
+
+    // The picture as 32-bit colours, row after row: { words, at } with the
+    // first pixel at words[at].  A bitmap whose memory holds the file's own
+    // values (web/bitmaps.js) keeps its colours beside them.
+    colours: function(surfData) {
+      if (surfData.munchorColours) return { words: surfData.munchorColours, at: 0 };
+      return { words: HEAPU32, at: surfData.buffer >> 2 };
+    },
+
+    // Called after the pixels change: what was learnt of them is forgotten.
+    changed: function(surfData) {
+      surfData.munchorSpans = null;
+    },
+
+    // The see-through layout of a picture, learnt once: `opaque` when every
+    // pixel is, else `soft` when some pixel is partly see-through, and the
+    // runs of fully opaque pixels of each row (row r's runs are the pairs
+    // runs[rows[r]] .. runs[rows[r + 1]], each a start and an end column).
+    spans: function(surfData) {
+      if (surfData.munchorSpans) return surfData.munchorSpans;
+      var colours = MunchorSurfaces.colours(surfData), words = colours.words;
+      var width = surfData.width, height = surfData.height;
+      var rows = new Int32Array(height + 1), runs = [];
+      var opaque = true, soft = false;
+      for (var y = 0; y < height; y++) {
+        rows[y] = runs.length;
+        var row = colours.at + y * width, start = -1;
+        for (var x = 0; x < width; x++) {
+          var alpha = words[row + x] >>> 24;
+          if (alpha === 255) {
+            if (start < 0) start = x;
+            continue;
+          }
+          opaque = false;
+          if (alpha !== 0) soft = true;
+          if (start >= 0) runs.push(start, x);
+          start = -1;
+        }
+        if (start >= 0) runs.push(start, width);
+      }
+      rows[height] = runs.length;
+      surfData.munchorSpans = { opaque: opaque, soft: soft, rows: rows, runs: Int32Array.from(runs) };
+      return surfData.munchorSpans;
+    },
+
+    // Puts the screen's pixels on the page's canvas, straight from memory.
+    present: function(surfData) {
+      MunchorSurfaces.own(surfData);
+      var bytes = surfData.width * surfData.height * 4;
+      var image = surfData.munchorImage;
+      // Memory that grew is a new buffer: the picture's view is made again.
+      if (!image || image.data.buffer !== HEAPU8.buffer) {
+        image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, surfData.buffer, bytes),
+                              surfData.width, surfData.height);
+        surfData.munchorImage = image;
+      }
+      surfData.ctx.putImageData(image, 0, 0);
+      MunchorSurfaces.presents++;
+    },
+  },
+
+  SDL_CreateRGBSurface__deps: ['$SDL', '$MunchorSurfaces'],
+  SDL_CreateRGBSurface: function(flags, width, height, depth, rmask, gmask, bmask, amask) {
+    return MunchorSurfaces.made(SDL.makeSurface(width, height, flags, false, 'CreateRGBSurface',
+                                                rmask, gmask, bmask, amask));
+  },
+
+  // A copy in the display's format, whatever the picture's depth.
+  SDL_ConvertSurface__deps: ['$SDL', '$MunchorSurfaces'],
+  SDL_ConvertSurface: function(surf, format, flags) {
+    var from = SDL.surfaces[surf];
+    if (!from) return 0;
+    MunchorSurfaces.own(from);
+    var copy = MunchorSurfaces.made(SDL.makeSurface(from.width, from.height, 0, false, 'copy:' + from.source));
+    var colours = MunchorSurfaces.colours(from), count = from.width * from.height;
+    var to = SDL.surfaces[copy].buffer >> 2;
+    if (colours.words === HEAPU32) HEAPU32.copyWithin(to, colours.at, colours.at + count);
+    else HEAPU32.set(colours.words.subarray(colours.at, colours.at + count), to);
+    return copy;
+  },
+
+  SDL_FillRect__deps: ['$SDL', '$MunchorSurfaces'],
+  SDL_FillRect: function(surf, rect, colour) {
+    var surfData = SDL.surfaces[surf];
+    if (!surfData) return -1;
+    MunchorSurfaces.own(surfData);
+    var r = rect ? SDL.loadRect(rect) : { x: 0, y: 0, w: surfData.width, h: surfData.height };
+    if (surfData.clipRect) {
+      r = SDL.intersectionOfRects(surfData.clipRect, r);
+      if (rect) SDL.updateRect(rect, r);
+    }
+    r = SDL.intersectionOfRects({ x: 0, y: 0, w: surfData.width, h: surfData.height }, r);
+    var bytes = MunchorSurfaces.bytesPerPixel(surfData);
+    for (var y = r.y; y < r.y + r.h; y++) {
+      var row = y * surfData.width + r.x;
+      if (bytes === 1) HEAPU8.fill(colour & 0xff, surfData.buffer + row, surfData.buffer + row + r.w);
+      else HEAPU32.fill(colour >>> 0, (surfData.buffer >> 2) + row, (surfData.buffer >> 2) + row + r.w);
+    }
+    MunchorSurfaces.changed(surfData);
+    return 0;
+  },
+
+  // The pixels are in memory already: a lock only makes sure of it.
+  SDL_LockSurface__deps: ['$SDL', '$MunchorSurfaces'],
+  SDL_LockSurface: function(surf) {
+    var surfData = SDL.surfaces[surf];
+    if (!surfData || !surfData.buffer) return -1;
+    MunchorSurfaces.own(surfData);
+    surfData.locked++;
+    return 0;
+  },
+
+  SDL_UnlockSurface__deps: ['$SDL', '$MunchorSurfaces'],
+  SDL_UnlockSurface: function(surf) {
+    var surfData = SDL.surfaces[surf];
+    if (!surfData || !surfData.locked) return;
+    surfData.locked--;
+    MunchorSurfaces.changed(surfData);
+  },
+
+  // The one call that puts a frame on the page.
+  SDL_Flip__deps: ['$SDL', '$MunchorSurfaces'],
+  SDL_Flip: function(surf) {
+    var surfData = SDL.surfaces[surf];
+    if (!surfData) return -1;
+    if (surf === SDL.screen) MunchorSurfaces.present(surfData);
+    return 0;
+  },
+
+  SDL_UpdateRect__deps: ['SDL_Flip'],
+  SDL_UpdateRect: function(surf, x, y, w, h) {
+    _SDL_Flip(surf);
+  },
+
+  SDL_UpdateRects__deps: ['SDL_Flip'],
+  SDL_UpdateRects: function(surf, count, rects) {
+    _SDL_Flip(surf);
+  },
+});
