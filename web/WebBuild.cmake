@@ -36,6 +36,8 @@ set(MUNCHOR_WEB_ASYNC_CALLS WaitForBrowserPaint,EndBrowserFrame,SDL_Delay,TTF_Op
 add_compile_options(-sUSE_SDL=1 -include ${CMAKE_SOURCE_DIR}/web/sdl12-declarations.h)
 
 function(munchor_web_site target data_folder)
+  # The blits' pixel loops (web/blits.js calls them).
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/web/blits.cpp)
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${MUNCHOR_WEB_SITE}
     OUTPUT_NAME munchor-vesper

@@ -79,7 +79,7 @@ mergeInto(LibraryManager.library, {
           data[at + 3] = inside ? 255 : 0;
         }
       }
-      return { width: width, height: height, pixels: new Uint32Array(data.buffer.slice(0)), spans: null };
+      return { width: width, height: height, pixels: new Uint32Array(data.buffer.slice(0)), opaque: undefined };
     },
 
     render: function(fontId, textPointer, colour, solid) {
@@ -99,8 +99,8 @@ mergeInto(LibraryManager.library, {
       var surfData = SDL.surfaces[surf];
       HEAPU32.set(kept.pixels, surfData.buffer >> 2);
       surfData.munchorOwned = true;
-      if (!kept.spans) kept.spans = MunchorSurfaces.spans(surfData);
-      surfData.munchorSpans = kept.spans;
+      if (kept.opaque === undefined) kept.opaque = MunchorSurfaces.opaque(surfData);
+      surfData.munchorOpaque = kept.opaque;
       return surf;
     },
   },

@@ -14,16 +14,18 @@ mergeInto(LibraryManager.library, {
     presents: 0,
 
     // Makes memory hold the surface's picture, read from its canvas when the
-    // emulation drew it there.  The screen has no see-through pixels: its
-    // memory is opaque from the start, as every later write keeps it.
+    // emulation drew it there.  The screen is new with each video mode, and
+    // black as the desktop's: its memory is opaque from the start, as every
+    // later write keeps it.
     own: function(surfData) {
       if (surfData.munchorOwned) return;
       surfData.munchorOwned = true;
-      var image = surfData.ctx.getImageData(0, 0, surfData.width, surfData.height);
-      HEAPU8.set(image.data, surfData.buffer);
       if (surfData.usePageCanvas) {
-        var at = surfData.buffer >> 2, end = at + surfData.width * surfData.height;
-        for (var word = at; word < end; word++) HEAPU32[word] |= 0xff000000;
+        var at = surfData.buffer >> 2;
+        HEAPU32.fill(0xff000000, at, at + surfData.width * surfData.height);
+      } else {
+        var image = surfData.ctx.getImageData(0, 0, surfData.width, surfData.height);
+        HEAPU8.set(image.data, surfData.buffer);
       }
       MunchorSurfaces.changed(surfData);
     },
@@ -51,38 +53,17 @@ mergeInto(LibraryManager.library, {
 
     // Called after the pixels change: what was learnt of them is forgotten.
     changed: function(surfData) {
-      surfData.munchorSpans = null;
+      surfData.munchorOpaque = undefined;
     },
 
-    // The see-through layout of a picture, learnt once: `opaque` when every
-    // pixel is, else `soft` when some pixel is partly see-through, and the
-    // runs of fully opaque pixels of each row (row r's runs are the pairs
-    // runs[rows[r]] .. runs[rows[r + 1]], each a start and an end column).
-    spans: function(surfData) {
-      if (surfData.munchorSpans) return surfData.munchorSpans;
+    // True when no pixel of the picture is see-through, learnt once.
+    opaque: function(surfData) {
+      if (surfData.munchorOpaque !== undefined) return surfData.munchorOpaque;
       var colours = MunchorSurfaces.colours(surfData), words = colours.words;
-      var width = surfData.width, height = surfData.height;
-      var rows = new Int32Array(height + 1), runs = [];
-      var opaque = true, soft = false;
-      for (var y = 0; y < height; y++) {
-        rows[y] = runs.length;
-        var row = colours.at + y * width, start = -1;
-        for (var x = 0; x < width; x++) {
-          var alpha = words[row + x] >>> 24;
-          if (alpha === 255) {
-            if (start < 0) start = x;
-            continue;
-          }
-          opaque = false;
-          if (alpha !== 0) soft = true;
-          if (start >= 0) runs.push(start, x);
-          start = -1;
-        }
-        if (start >= 0) runs.push(start, width);
-      }
-      rows[height] = runs.length;
-      surfData.munchorSpans = { opaque: opaque, soft: soft, rows: rows, runs: Int32Array.from(runs) };
-      return surfData.munchorSpans;
+      var end = colours.at + surfData.width * surfData.height, at = colours.at;
+      while (at < end && words[at] >>> 24 === 255) at++;
+      surfData.munchorOpaque = at === end;
+      return surfData.munchorOpaque;
     },
 
     // Puts the screen's pixels on the page's canvas, straight from memory.

@@ -1,0 +1,112 @@
+"""One canvas call a frame: the browser build draws every frame in memory
+and puts it on the page's canvas once, however many pictures, fills and
+texts the frame lays over each other; it never draws on the canvas call by
+call nor reads it back.  Counted on the page's canvas between two of the
+game's reports, over the title, the options, and a game left alone until
+Munchor has died once; the fades are the frames that present more than
+once, one step after another.
+
+Run: /usr/bin/python3 -m unittest discover -s tests/web -p 'test_presents.py'
+(needs the site built by scripts/build-web.sh).
+"""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+import journeys  # noqa: E402
+
+# Before the page's scripts: every call on the page canvas's context,
+# counted by name and listed with each report line, the calls that
+# presented the frame the line reports.
+CANVAS_WATCH = r"""
+(() => {
+  const calls = {};
+  window.munchorCanvasCalls = [];
+  const proto = CanvasRenderingContext2D.prototype;
+  for (const name of ['putImageData', 'drawImage', 'fillRect', 'clearRect', 'fillText',
+                      'strokeText', 'getImageData', 'createImageData']) {
+    const original = proto[name];
+    proto[name] = function () {
+      if (this.canvas && this.canvas.id === 'canvas') calls[name] = (calls[name] || 0) + 1;
+      return original.apply(this, arguments);
+    };
+  }
+  let reports;
+  Object.defineProperty(window, 'munchorReports', {
+    configurable: true,
+    get() { return reports; },
+    set(value) {
+      reports = value;
+      const push = value.push;
+      value.push = function () {
+        for (let i = 0; i < arguments.length; i++) {
+          window.munchorCanvasCalls.push({line: String(arguments[i]), calls: Object.assign({}, calls)});
+          for (const name in calls) delete calls[name];
+        }
+        return push.apply(this, arguments);
+      };
+    },
+  });
+})();
+"""
+
+# Play frames let run before the wait for Munchor's death, and the fewest
+# play frames that must have been looked at in all.
+PLAY_FRAMES = 120
+LEAST_PLAY_FRAMES = 60
+# The fade into the game and the one after a death present more than once:
+# the play frames this near another screen are left out.
+NEAR_ANOTHER_SCREEN = 2
+
+
+class OneCanvasCallAFrame(browser.BrowserTestCase):
+    @classmethod
+    def frames_of(cls, page):
+        return [(entry["line"].split()[1], entry["calls"])
+                for entry in page.script("return window.munchorCanvasCalls;")]
+
+    def test_each_frame_reaches_the_canvas_in_one_put(self):
+        page = self.open_browser()
+        page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": CANVAS_WATCH})
+        page.open(seed=1)
+        page.begin()
+        journeys.through_start_pages(page)
+        journeys.choose_on_title(page, "Options")
+        page.wait_screen(journeys.OPTIONS)
+        page.wait_frames(10)
+        journeys.back_to_title(page, ups=1)
+        journeys.start_game(page)
+        page.wait_frames(PLAY_FRAMES)
+        page.wait_screen(journeys.DEATH)
+        page.wait_screen(journeys.PLAYING)
+        page.wait_frames(10)
+        frames = self.frames_of(page)
+
+        # Nothing but puts reaches the canvas, and nothing is read back.
+        others = [(n, screen, calls) for n, (screen, calls) in enumerate(frames)
+                  if set(calls) - {"putImageData"}]
+        self.assertEqual([], others[:5], "frames that drew on the canvas or read it")
+        # Every frame is shown.
+        unshown = [(n, screen) for n, (screen, calls) in enumerate(frames)
+                   if not calls.get("putImageData")]
+        self.assertEqual([], unshown[:5], "frames never put on the canvas")
+        # A frame of the game, away from a screen's fade, is one put however
+        # much it drew over itself.  (A pressed menu button is shown at
+        # once, in the middle of its frame, as on the desktop.)
+        counted = 0
+        for n, (screen, calls) in enumerate(frames):
+            near = frames[max(0, n - NEAR_ANOTHER_SCREEN):n + NEAR_ANOTHER_SCREEN + 1]
+            if screen != journeys.PLAYING or any(other != screen for other, _ in near):
+                continue
+            counted += 1
+            self.assertEqual(1, calls["putImageData"], "frame %d of %s: %s" % (n, screen, calls))
+        self.assertGreaterEqual(counted, LEAST_PLAY_FRAMES, "play frames looked at")
+        # The fades show each of their steps.
+        self.assertTrue(any(calls.get("putImageData", 0) > 1 for _, calls in frames),
+                        "no frame showed a fade's steps")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
