@@ -4,10 +4,13 @@
 - the download: every file of the site, raw and gzip-compressed;
 - page load to the game's first frame (its thank-you page, faded in), in a
   fresh profile of a browser that has finished starting;
-- frames a second over 30 s of play at each pace, and the main thread's
-  busy time per frame (Chromium's own TaskDuration, divided by frames).
+- frames a second over 30 s of a game left alone from its start (play,
+  the deaths, the game's end and the staff roll) at each pace, and the main
+  thread's busy time per frame (Chromium's own TaskDuration, divided by
+  frames), on this machine's CPU and on one slowed 4 and 6 times by
+  DevTools (its "mid-tier" and "low-end mobile").
 
-Usage: /usr/bin/python3 bench/web_bench.py [--seconds 30] [--loads 3]
+Usage: /usr/bin/python3 bench/web_bench.py [--seconds 30] [--loads 3] [--slowdowns 1,4,6]
 Prints a Markdown table.
 """
 import argparse
@@ -43,6 +46,7 @@ FRAME_CLOCK = r"""
 """
 PACES = [("Slow", 53), ("Normal", 25), ("Fast", 15)]   # name, milliseconds a frame
 BROWSER_SETTLES = 2   # seconds after a fresh browser starts
+SLOWDOWNS = (1, 4, 6)   # DevTools' CPU slowdowns measured
 
 
 def download_sizes(site):
@@ -79,9 +83,10 @@ def task_seconds(page):
     return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
 
 
-def play_figures(server, pace, seconds):
-    """Frames a second and main-thread milliseconds a frame over `seconds`
-    of a game at the pace (its index in PACES)."""
+def play_figures(server, pace, seconds, slowdown=1):
+    """Frames a second, main-thread milliseconds a frame and the screens
+    shown over `seconds` of a game at the pace (its index in PACES), left
+    alone from its start, with the CPU slowed `slowdown` times."""
     with open_page(server) as page:
         page.open(seed=1, step=False)
         page.begin()
@@ -94,8 +99,11 @@ def play_figures(server, pace, seconds):
         for _ in range(abs(pace - 1)):
             page.hold("Right" if pace > 1 else "Left")
         j.back_to_title(page, ups=2)
+        if slowdown != 1:
+            page.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": slowdown})
         j.start_game(page)
         start_frames = page.script("return window.munchorFrameTimes.length;")
+        start_reports = len(page.lines)
         start_time = page.script("return performance.now();")
         start_busy = task_seconds(page)
         end_time = start_time + seconds * 1000
@@ -104,13 +112,39 @@ def play_figures(server, pace, seconds):
         busy = task_seconds(page) - start_busy
         times = page.script("return window.munchorFrameTimes;")[start_frames:]
         frames = sum(1 for t in times if start_time <= t < end_time)
-        return frames / seconds, 1000.0 * busy / max(1, frames)
+        screens = []
+        for line in page.lines[start_reports:]:
+            screen = line.split()[1]
+            if not screens or screens[-1] != screen:
+                screens.append(screen)
+        return frames / seconds, 1000.0 * busy / max(1, frames), screens
+
+
+def pace_rows(server, seconds, slowdowns=SLOWDOWNS):
+    """The table's rows for every pace at every CPU slowdown."""
+    rows = []
+    for index, (name, delay) in enumerate(PACES):
+        for slowdown in slowdowns:
+            fps, busy, screens = play_figures(server, index, seconds, slowdown)
+            cpu = "this CPU" if slowdown == 1 else "CPU slowed %dx" % slowdown
+            goal = ""
+            if name == "Normal":
+                goal = "40 of 40" if slowdown <= 6 else ""
+            rows.append(("frames a second over %g s of a game at the \"%s\" pace, %s (%s)"
+                         % (seconds, name, cpu, ", ".join(s.replace("Screen", "") for s in screens)),
+                         "%.1f of %.1f" % (fps, 1000.0 / delay), goal))
+            goal = "at most 3 ms" if name == "Normal" and slowdown == 1 else ""
+            rows.append(("the main thread's busy time per frame, \"%s\", %s" % (name, cpu),
+                         "%.1f ms" % busy, goal))
+    return rows
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--loads", type=int, default=3)
+    parser.add_argument("--slowdowns", default=",".join(str(n) for n in SLOWDOWNS),
+                        help="CPU slowdowns to measure, comma-separated")
     options = parser.parse_args()
     if not browser.site_is_built():
         sys.exit("no site in %s: bash scripts/build-web.sh" % browser.SITE)
@@ -123,12 +157,8 @@ def main():
         rows.append(("page load to the game's first frame, local server, fresh profile",
                      "%.2f s (median of %d)" % (statistics.median(loads) / 1000, len(loads)),
                      "within 2 s"))
-        for index, (name, delay) in enumerate(PACES):
-            fps, busy = play_figures(server, index, options.seconds)
-            rows.append(("frames a second over %g s of play at the \"%s\" pace" % (options.seconds, name),
-                         "%.1f of %.1f" % (fps, 1000.0 / delay),
-                         "40 of 40" if name == "Normal" else ""))
-            rows.append(("the main thread's busy time per frame, \"%s\"" % name, "%.1f ms" % busy, ""))
+        slowdowns = [int(n) for n in options.slowdowns.split(",") if n]
+        rows.extend(pace_rows(server, options.seconds, slowdowns))
     print("| what | measured | goal |")
     print("|---|---|---|")
     for row in rows:
