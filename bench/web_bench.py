@@ -4,14 +4,16 @@
 - the download: every file of the site, raw and gzip-compressed;
 - page load to the game's first frame (its thank-you page, faded in), in a
   fresh profile of a browser that has finished starting;
-- frames a second over 30 s of a game left alone from its start (play,
-  the deaths, the game's end and the staff roll) at each pace, and the main
-  thread's busy time per frame (Chromium's own TaskDuration, divided by
-  frames), on this machine's CPU and on one slowed 4 and 6 times by
-  DevTools (its "mid-tier" and "low-end mobile").
+- frames a second over 30 s of play at each pace, and the main thread's
+  busy time per frame (Chromium's own TaskDuration, divided by frames).
 
-Usage: /usr/bin/python3 bench/web_bench.py [--seconds 30] [--loads 3] [--slowdowns 1,4,6]
+Usage: /usr/bin/python3 bench/web_bench.py [--seconds 30] [--loads 3]
 Prints a Markdown table.
+
+The play is a game left alone from its start (play, the deaths, the game's
+end and the staff roll), measured on this machine's CPU and on one slowed
+4 and 6 times by DevTools, its "mid-tier" and "low-end mobile"
+(--slowdowns 1,4,6).
 """
 import argparse
 import gzip
@@ -26,24 +28,8 @@ import browser  # noqa: E402
 import journeys as j  # noqa: E402
 
 # Before the page's scripts: the time of every frame the game reports.
-FRAME_CLOCK = r"""
-(() => {
-  let reports;
-  window.munchorFrameTimes = [];
-  Object.defineProperty(window, 'munchorReports', {
-    configurable: true,
-    get() { return reports; },
-    set(value) {
-      reports = value;
-      const push = value.push;
-      value.push = function () {
-        for (let i = 0; i < arguments.length; i++) window.munchorFrameTimes.push(performance.now());
-        return push.apply(this, arguments);
-      };
-    },
-  });
-})();
-"""
+FRAME_CLOCK = browser.on_each_report("window.munchorFrameTimes.push(performance.now());",
+                                     setup="window.munchorFrameTimes = [];")
 PACES = [("Slow", 53), ("Normal", 25), ("Fast", 15)]   # name, milliseconds a frame
 BROWSER_SETTLES = 2   # seconds after a fresh browser starts
 SLOWDOWNS = (1, 4, 6)   # DevTools' CPU slowdowns measured

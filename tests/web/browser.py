@@ -234,6 +234,33 @@ return new Promise((resolve) => {
 FRAMES_A_LOOK = 600   # within the script timeout even on a slow machine
 
 
+def on_each_report(each, setup=""):
+    """A script to run before the page's own: `setup` once, then `each` for
+    every report line the game pushes (the line in `line`), in the same turn
+    that pushed it."""
+    return r"""
+(() => {
+  let reports;
+  %s
+  Object.defineProperty(window, 'munchorReports', {
+    configurable: true,
+    get() { return reports; },
+    set(value) {
+      reports = value;
+      const push = value.push;
+      value.push = function () {
+        for (let i = 0; i < arguments.length; i++) {
+          const line = String(arguments[i]);
+          %s
+        }
+        return push.apply(this, arguments);
+      };
+    },
+  });
+})();
+""" % (setup, each)
+
+
 # Run before the page's own scripts: keeps every AudioContext the page
 # makes, so that a test can ask whether sound is running, and the length in
 # seconds of every sound the page starts playing.

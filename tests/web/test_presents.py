@@ -22,7 +22,7 @@ import journeys  # noqa: E402
 # presented the frame the line reports.
 CANVAS_WATCH = r"""
 (() => {
-  const calls = {};
+  const calls = window.munchorCanvasCount = {};
   window.munchorCanvasCalls = [];
   const proto = CanvasRenderingContext2D.prototype;
   for (const name of ['putImageData', 'drawImage', 'fillRect', 'clearRect', 'fillText',
@@ -33,24 +33,10 @@ CANVAS_WATCH = r"""
       return original.apply(this, arguments);
     };
   }
-  let reports;
-  Object.defineProperty(window, 'munchorReports', {
-    configurable: true,
-    get() { return reports; },
-    set(value) {
-      reports = value;
-      const push = value.push;
-      value.push = function () {
-        for (let i = 0; i < arguments.length; i++) {
-          window.munchorCanvasCalls.push({line: String(arguments[i]), calls: Object.assign({}, calls)});
-          for (const name in calls) delete calls[name];
-        }
-        return push.apply(this, arguments);
-      };
-    },
-  });
 })();
-"""
+""" + browser.on_each_report(
+    "window.munchorCanvasCalls.push({line, calls: Object.assign({}, window.munchorCanvasCount)});"
+    " for (const name in window.munchorCanvasCount) delete window.munchorCanvasCount[name];")
 
 # Play frames let run before the wait for Munchor's death, and the fewest
 # play frames that must have been looked at in all.
