@@ -10,9 +10,6 @@
 mergeInto(LibraryManager.library, {
   $MunchorSurfaces__deps: ['$SDL'],
   $MunchorSurfaces: {
-    // Frames put on the page's canvas so far.
-    presents: 0,
-
     // Makes memory hold the surface's picture, read from its canvas when the
     // emulation drew it there.  The screen is new with each video mode, and
     // black as the desktop's: its memory is opaque from the start, as every
@@ -78,7 +75,6 @@ mergeInto(LibraryManager.library, {
         surfData.munchorImage = image;
       }
       surfData.ctx.putImageData(image, 0, 0);
-      MunchorSurfaces.presents++;
     },
   },
 
