@@ -150,6 +150,10 @@ struct FractionFitCase {
     double Given;
 };
 
+void PrintTo(const FractionFitCase& c, std::ostream* out) {
+    *out << "scale " << c.Asked << " on " << c.DesktopWidth << "x" << c.DesktopHeight << " gives " << c.Given;
+}
+
 class FractionFit : public ::testing::TestWithParam<FractionFitCase> {};
 
 TEST_P(FractionFit, KeptWhenItFitsElseAWholeScale) {
@@ -163,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FractionFitCase{1.6890625, 1920, 1080, 1}, FractionFitCase{1.75, 1920, 1080, 1},
                       FractionFitCase{2.5, 2560, 1440, 2}, FractionFitCase{2.5, 2560, 1600, 2.5},
                       FractionFitCase{3.5, 3840, 2160, 3}, FractionFitCase{1.2, 700, 700, 1},
-                      FractionFitCase{1.5, 0, 0, 1.5}));
+                      FractionFitCase{1.5, 0, 0, 1.5}),
+    CaseName());
 
 // The window that opens: its size, the view and the scale in force.
 struct ChoiceCase {
@@ -173,15 +178,41 @@ struct ChoiceCase {
     WindowChoice Want;
 };
 
+// What the player sees open: "a full-screen view of 1920x1080, scale 1.5".
+std::string Shown(const WindowChoice& w) {
+    std::ostringstream out;
+    out << (w.FullScreen ? "a full-screen view of " : "a window of ") << w.Width << "x" << w.Height
+        << ", scale " << w.Scale;
+    return out.str();
+}
+
+// What the player asked for: "full screen at scale 1.5 on a 1920x1080 desktop".
+std::string Asked(const ChoiceCase& c) {
+    std::ostringstream out;
+    out << (c.FullScreen ? "full screen" : "a window") << " at scale " << c.Scale << " on a ";
+    if (c.DesktopWidth > 0)
+        out << c.DesktopWidth << "x" << c.DesktopHeight;
+    else
+        out << "unknown";
+    out << " desktop";
+    return out.str();
+}
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+    *out << Asked(c) << " opens " << (c.Want.FullScreen ? "full screen " : "a window ") << c.Want.Width << "x"
+         << c.Want.Height;
+}
+
 class WindowChoices : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(WindowChoices, OpensWhatFitsTheDesktop) {
     const ChoiceCase& c = GetParam();
     WindowChoice got = ChooseWindow(c.Scale, c.FullScreen, c.DesktopWidth, c.DesktopHeight);
-    EXPECT_EQ(c.Want.Width, got.Width);
-    EXPECT_EQ(c.Want.Height, got.Height);
-    EXPECT_EQ(c.Want.FullScreen, got.FullScreen);
-    EXPECT_EQ(c.Want.Scale, got.Scale);
+    const std::string asked = Asked(c) + " was asked for: wanted " + Shown(c.Want) + ", opened " + Shown(got);
+    EXPECT_EQ(c.Want.Width, got.Width) << "the width differs; " << asked;
+    EXPECT_EQ(c.Want.Height, got.Height) << "the height differs; " << asked;
+    EXPECT_EQ(c.Want.FullScreen, got.FullScreen) << "full screen or not differs; " << asked;
+    EXPECT_EQ(c.Want.Scale, got.Scale) << "the scale kept differs; " << asked;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,13 +233,18 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{1, 0, 640, 640, {640, 640, 0, 1}},
         // A desktop of unknown size takes the scale as it is.
         ChoiceCase{1.5, 0, 0, 0, {960, 960, 0, 1.5}},
-        ChoiceCase{2, 1, 0, 0, {1280, 1280, 1, 2}}));
+        ChoiceCase{2, 1, 0, 0, {1280, 1280, 1, 2}}),
+    CaseName());
 
 // The scale a resized window is remembered as.
 struct ResizedCase {
     int WindowWidth, WindowHeight;
     double Scale;
 };
+
+void PrintTo(const ResizedCase& c, std::ostream* out) {
+    *out << "window " << c.WindowWidth << "x" << c.WindowHeight << " is scale " << c.Scale;
+}
 
 class ResizedScale : public ::testing::TestWithParam<ResizedCase> {};
 
@@ -228,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ResizedCase{640, 640, 1}, ResizedCase{1280, 1280, 2},
                       // Kept within 1 to 4.
                       ResizedCase{500, 500, 1}, ResizedCase{300, 900, 1},
-                      ResizedCase{3000, 3000, 4}));
+                      ResizedCase{3000, 3000, 4}),
+    CaseName());
 
 // ---- the enlargement --------------------------------------------------------
 
@@ -467,10 +504,11 @@ struct WindowTextCase {
     int Scale, FullScreen;
 };
 
-// The text with its line ends, carriage returns and zero bytes spelt out.
-void PrintTo(const WindowTextCase& c, std::ostream* out) {
+// A window file's text with its line ends, carriage returns, zero bytes,
+// spaces, points and commas spelt out.
+void PrintText(const std::string& text, std::ostream* out) {
     *out << "text ";
-    for (char ch : c.Text) {
+    for (char ch : text) {
         if (ch == '\n')
             *out << " nl ";
         else if (ch == '\r')
@@ -479,10 +517,18 @@ void PrintTo(const WindowTextCase& c, std::ostream* out) {
             *out << " nul ";
         else if (ch == ' ')
             *out << " space ";
+        else if (ch == '.')
+            *out << " point ";
+        else if (ch == ',')
+            *out << " comma ";
         else
             *out << ch;
     }
-    if (c.Text.empty()) *out << "empty";
+    if (text.empty()) *out << "empty";
+}
+
+void PrintTo(const WindowTextCase& c, std::ostream* out) {
+    PrintText(c.Text, out);
     if (c.Taken)
         *out << " gives scale " << c.Scale << " full screen " << c.FullScreen;
     else
@@ -536,6 +582,14 @@ struct FractionTextCase {
     int FullScreen;
 };
 
+void PrintTo(const FractionTextCase& c, std::ostream* out) {
+    PrintText(c.Text, out);
+    if (c.Taken)
+        *out << " is scale " << c.Scale << (c.FullScreen ? " full screen" : " windowed");
+    else
+        *out << " is refused";
+}
+
 class FractionalWindowText : public ::testing::TestWithParam<FractionTextCase> {};
 
 TEST_P(FractionalWindowText, TakesAScaleWithDecimals) {
@@ -571,7 +625,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FractionTextCase{"1.00000001\n0\n", false, 0, 0},
                       FractionTextCase{"1.5\n0.0\n", false, 0, 0},
                       FractionTextCase{"1.5 \n0\n", false, 0, 0},
-                      FractionTextCase{"1.5\n0\n1.5\n", false, 0, 0}));
+                      FractionTextCase{"1.5\n0\n1.5\n", false, 0, 0}),
+    CaseName());
 
 TEST(FractionalWindowText, WrittenShortAndWholeScalesAsBefore) {
     EXPECT_EQ("1.5\n0\n", FormatWindowText(1.5, 0));
