@@ -12,13 +12,9 @@
 // Run: node tests/web/test_frame_pace.js
 'use strict';
 const assert = require('assert');
-const fs = require('fs');
-const path = require('path');
+const {loadFillFile, check} = require('./fill_file.js');
 
-const library = {};
-global.LibraryManager = {library};
-global.mergeInto = (into, entries) => Object.assign(into, entries);
-eval(fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'frames.js'), 'utf8'));
+const library = loadFillFile('frames.js');
 
 const PAINT_EVERY = 1000 / 60;
 
@@ -123,17 +119,6 @@ function playFrames(browser, frameLength, work, count, presents = () => []) {
 
 function averageLength(starts, from, to) {
   return (starts[to] - starts[from]) / (to - from);
-}
-
-// Runs every check, each failure reported, and fails the run if any did.
-function check(name, test) {
-  try {
-    test();
-    console.log(`ok: ${name}`);
-  } catch (error) {
-    console.log(`FAILED: ${name}: ${error.message}`);
-    process.exitCode = 1;
-  }
 }
 
 const cases = [

@@ -6,13 +6,9 @@
 // Run: node tests/web/test_music.js
 'use strict';
 const assert = require('assert');
-const fs = require('fs');
-const path = require('path');
+const {loadFillFile, check} = require('./fill_file.js');
 
-const library = {};
-global.LibraryManager = {library};
-global.mergeInto = (into, entries) => Object.assign(into, entries);
-eval(fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'music.js'), 'utf8'));
+const library = loadFillFile('music.js');
 
 // The pretend browser: an audio context that decodes as a real one does,
 // later, in a task of its own (the test finishes the decodes waiting with
@@ -74,17 +70,6 @@ function PretendBrowser() {
       }
     }
   };
-}
-
-// Runs every check, each failure reported, and fails the run if any did.
-function check(name, test) {
-  try {
-    test();
-    console.log(`ok: ${name}`);
-  } catch (error) {
-    console.log(`FAILED: ${name}: ${error.message}`);
-    process.exitCode = 1;
-  }
 }
 
 check('a track is decoded when it first plays, and only once', () => {

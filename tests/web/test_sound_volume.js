@@ -9,13 +9,9 @@
 // Run: node tests/web/test_sound_volume.js
 'use strict';
 const assert = require('assert');
-const fs = require('fs');
-const path = require('path');
+const {loadFillFile, check} = require('./fill_file.js');
 
-const library = {};
-global.LibraryManager = {library};
-global.mergeInto = (into, entries) => Object.assign(into, entries);
-eval(fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'sound-volume.js'), 'utf8'));
+const library = loadFillFile('sound-volume.js');
 
 const CHANNELS = 16;      // the game's mixing channels
 const FULL_VOLUME = 128;  // SDL_mixer's MIX_MAX_VOLUME
@@ -59,17 +55,6 @@ function PretendBrowser() {
     SDL.channels[channel].audio = null;  // the sound ends
     return browser.gains[browser.gains.length - 1];
   };
-}
-
-// Runs every check, each failure reported, and fails the run if any did.
-function check(name, test) {
-  try {
-    test();
-    console.log(`ok: ${name}`);
-  } catch (error) {
-    console.log(`FAILED: ${name}: ${error.message}`);
-    process.exitCode = 1;
-  }
 }
 
 // The options' sound volumes, and the desktop's loudness for each.
