@@ -407,6 +407,33 @@ class Browser:
             self._run_while(name, False, timeout)
         self.wait_until(lambda b: b.screen == name, "screen " + name, timeout)
 
+    def wait_screen_within(self, name, frames, stall=TIMEOUT):
+        """Waits until the game reports the screen within that many more of
+        its frames: a long stretch of play (a whole game) is bounded by the
+        game's own frames, however loaded the machine, and a failure shows
+        as soon as they are used up, or when no frame came for `stall`
+        seconds."""
+        self.new_reports()
+        limit = self.frame + frames
+        last, since = self.frame, time.monotonic()
+        while self.screen != name:
+            if self.frame >= limit:
+                raise AssertionError("%s: the game did not reach %s within %d frames; last reports %s;"
+                                     " console errors %s" % (self.engine, name, frames, self.lines[-5:],
+                                                             self.console_errors()[:5]))
+            if self.frame != last:
+                last, since = self.frame, time.monotonic()
+            elif time.monotonic() - since > stall:
+                raise AssertionError("%s: no frame for %ss while waiting for %s; last reports %s;"
+                                     " console errors %s" % (self.engine, stall, name, self.lines[-5:],
+                                                             self.console_errors()[:5]))
+            if getattr(self, "stepping", False):
+                self.script(RUN_UNTIL_SCREEN, name, False, min(FRAMES_A_LOOK, limit - self.frame),
+                            ONE_LOOK_MS)
+            else:
+                time.sleep(POLL)
+            self.new_reports()
+
     def wait_left(self, name, timeout=TIMEOUT):
         """Waits until the game reports a screen other than name."""
         if getattr(self, "stepping", False):
