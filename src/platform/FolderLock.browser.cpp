@@ -22,8 +22,8 @@ EM_ASYNC_JS(void, StoreWebSaves, (), {
 });
 }  // namespace
 
-FolderLock::FolderLock(const std::string& folder, bool exclusive, std::string* failure)
-    : LockId(TakeWebLock(folder.c_str(), exclusive, FolderLockWaitMilliseconds)) {
+FolderLock::FolderLock(const std::string& folder, LockFor use, std::string* failure)
+    : LockId(TakeWebLock(folder.c_str(), use == LockFor::Writing, FolderLockWaitMilliseconds)) {
     if (failure) failure->clear();
     if (LockId < 0) {
         if (failure) *failure = folder + ": another tab of the game holds it";

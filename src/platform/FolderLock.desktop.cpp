@@ -76,16 +76,16 @@ int OpenLockFile(const std::string& folder, const std::string& path, std::string
 }
 }  // namespace
 
-FolderLock::FolderLock(const std::string& folder, bool exclusive, std::string* failure)
+FolderLock::FolderLock(const std::string& folder, LockFor use, std::string* failure)
     : Descriptor(-1), Path(folder + LockFileName) {
     std::string ignored;
     std::string& why = failure ? *failure : ignored;
     why.clear();
     if (folder.empty()) return;
     int wait = FolderLockWaitMilliseconds;
-    if (!exclusive && wait > ReadLockWaitMilliseconds) wait = ReadLockWaitMilliseconds;
+    if (use == LockFor::Reading && wait > ReadLockWaitMilliseconds) wait = ReadLockWaitMilliseconds;
     const long deadline = MillisecondsNow() + wait;
-    const int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    const int operation = (use == LockFor::Writing ? LOCK_EX : LOCK_SH) | LOCK_NB;
     for (;;) {
         int fd = OpenLockFile(folder, Path, why);
         if (fd < 0) return;

@@ -15,9 +15,12 @@
 // the player may not write in the folder at all.  In the browser it is the
 // browser's lock shared by the game's tabs: taking it brings in what other
 // tabs saved, letting it go stores what this one wrote.
+// A reader shares the lock with other readers; a writer holds it alone.
+enum class LockFor { Reading, Writing };
+
 class FolderLock {
 public:
-    FolderLock(const std::string& folder, bool exclusive, std::string* failure = nullptr);
+    FolderLock(const std::string& folder, LockFor use, std::string* failure = nullptr);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;

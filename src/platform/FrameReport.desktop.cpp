@@ -1,5 +1,5 @@
 // The frame report on the desktop: the test report is a file named in
-// MUNCHOR_REPORT, and nothing waits after a frame.
+// MUNCHOR_REPORT; there is no page to tell and no browser to wait for.
 #include "FrameReport.h"
 
 #include <cerrno>
@@ -31,4 +31,6 @@ void WriteTestReport(const char* line) {
     (void)written;
 }
 
-void EndFrame(unsigned) {}
+void TellPageOfFrame(const char*) {}
+
+void YieldToBrowser(unsigned) {}

@@ -1,7 +1,5 @@
-// FrameReport: what the game tells about each frame it has run, for the
-// automated tests (a report file on the desktop, a list in the page in the
-// browser) and for the page (which screen shows), and the pause after each
-// frame in which the browser paints it.
+// FrameReport: what the game tells about each frame it has run, to the
+// automated tests and to the page, and the browser's turn after the frame.
 #pragma once
 
 // The report that automated tests read instead of watching the clock.  When
@@ -13,9 +11,17 @@
 // line is pushed onto the page's window.munchorReports instead of a file.
 void OpenTestReport();
 void WriteTestReport(const char* line);
-// After each frame's report.  In the browser a frame that had no time left
-// to sleep waits there until the browser has painted it, so that the page
+
+// The same line for the page, whether a test asked for the report or not:
+// in the browser a "munchor-report" event on the window, with
+// Module.munchorScreen set to the screen the next frame shows (the touch
+// layer brings up the device's keyboard for the name entry).  Nothing on
+// the desktop.
+void TellPageOfFrame(const char* line);
+
+// After each frame's report, the browser's turn: a frame that had no time
+// left to sleep waits until the browser has painted it, so that the page
 // never freezes, and a browser test may hold the game there until it lets
 // the next frame run.  (A desktop test holds the game through the report's
 // pipe instead; on the desktop this does nothing.)
-void EndFrame(unsigned frame);
+void YieldToBrowser(unsigned frame);

@@ -434,15 +434,6 @@ class Browser:
         event, and a long press would still be down on the next screen."""
         self.hold(name, frames=2)
 
-    def press_until(self, name, screen, frames=10, tries=5):
-        """Holds a key for some frames, again if need be, until the screen
-        that the report names is reached."""
-        for _ in range(tries):
-            self.hold(name, frames)
-            if self.screen == screen:
-                return
-        self.wait_screen(screen)
-
     # -- the canvas --
     def canvas_rect(self):
         """The canvas' box on the page: left, top, width, height."""
