@@ -249,6 +249,7 @@ void RunFrame() {
     }
     TheVisuals->PresentFrame();
     FramesRun++;
+    ShowPageGamePaused(game.GamePaused == 1);
     ReportFrame(NameForScreen(game.ScreenToDisplay));
     if (SavesEveryChange) SaveChangedFiles();
     EndFrame(FramesRun);

@@ -523,6 +523,10 @@ void WriteTestReport(const char* line) {
 extern "C" void EndBrowserFrame(unsigned frame);
 
 void EndFrame(unsigned frame) { EndBrowserFrame(frame); }
+
+void ShowPageGamePaused(bool paused) {
+    EM_ASM({ Module.munchorPaused = !!$0; }, paused ? 1 : 0);
+}
 #else
 namespace {
 int TestReportDescriptor = -1;
@@ -546,6 +550,8 @@ void WriteTestReport(const char* line) {
 }
 
 void EndFrame(unsigned) {}
+
+void ShowPageGamePaused(bool) {}
 #endif
 
 namespace {

@@ -134,6 +134,11 @@ int FinishProgram(int status);
 // line is pushed onto the page's window.munchorReports instead of a file.
 void OpenTestReport();
 void WriteTestReport(const char* line);
+// After each frame's report, whether play is held in the game's own pause.
+// In the browser the page hears it: a page that is hidden or loses the
+// focus pauses a running game with the game's own pause key, and never
+// presses it on a game already paused.  On the desktop this does nothing.
+void ShowPageGamePaused(bool paused);
 // After each frame's report.  In the browser a frame that had no time left
 // to sleep waits there until the browser has painted it, so that the page
 // never freezes, and a browser test may hold the game there until it lets
