@@ -4,8 +4,9 @@ to an X display even when nothing is shown: each browser starts an Xvfb of
 its own, so it runs with no display and beside other tests.
 
 WebKit's driver runs no script before the page's own and keeps no console
-log: the page's errors are gathered by a watch put into the page once it
-has loaded, which sees what goes wrong from then on.
+log: the console and the sounds started are watched from inside the page
+once it has loaded, which sees what happens from then on; the state of
+the sound is read from the game's own audio context.
 """
 import os
 
@@ -13,17 +14,23 @@ import browser
 import desktop
 
 WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
+# The private display: room for the largest window a test asks for.
+SCREEN = (1600, 1200)
 
-ERROR_WATCH = r"""
-if (window.munchorErrors) return;
-window.munchorErrors = [];
-const error = console.error;
-console.error = function () {
-  window.munchorErrors.push(Array.from(arguments).join(' '));
-  return error.apply(this, arguments);
-};
-window.addEventListener('error', (event) => window.munchorErrors.push(String(event.message)));
-window.addEventListener('unhandledrejection', (event) => window.munchorErrors.push(String(event.reason)));
+CONSOLE_WATCH = r"""
+if (window.munchorConsole) return;
+window.munchorConsole = [];
+const levels = {error: 'SEVERE', warn: 'WARNING', info: 'INFO', log: 'INFO', debug: 'DEBUG'};
+for (const [name, level] of Object.entries(levels)) {
+  const write = console[name];
+  console[name] = function () {
+    window.munchorConsole.push({level: level, message: Array.from(arguments).join(' ')});
+    return write.apply(this, arguments);
+  };
+}
+const failed = (message) => window.munchorConsole.push({level: 'SEVERE', message: String(message)});
+window.addEventListener('error', (event) => failed(event.message));
+window.addEventListener('unhandledrejection', (event) => failed(event.reason));
 """
 
 
@@ -41,7 +48,7 @@ class WebKit(browser.Chromium):
         from selenium.webdriver.remote.webdriver import WebDriver
         from selenium.webdriver.webkitgtk.options import Options
         from selenium.webdriver.webkitgtk.service import Service
-        self.display = desktop.PrivateX(width + 100, height + 100)
+        self.display = desktop.PrivateX(*SCREEN)
         # Selenium's WebKitGTK driver takes no environment: the service is
         # started here, on the private display.
         self.service = Service(WEBKIT_DRIVER, port=browser.free_port(),
@@ -51,26 +58,33 @@ class WebKit(browser.Chromium):
                                         XDG_CONFIG_HOME=self.profile))
         try:
             self.service.start()
-            self.driver = WebDriver(command_executor=self.service.service_url,
-                                    desired_capabilities=Options().to_capabilities())
+            self.driver = WebDriver(command_executor=self.service.service_url, options=Options())
         except Exception:
             self.service.stop()
             self.display.close()
             raise
         self.driver.set_script_timeout(browser.TIMEOUT)
         self.driver.set_window_size(width, height)
-        self._errors = []
+        self._entries = []
 
     def navigate(self, url):
         self.driver.get(url)
-        self.driver.execute_script(ERROR_WATCH)
+        self.driver.execute_script(CONSOLE_WATCH)
+        self.driver.execute_script(browser.AUDIO_WATCH)
 
-    def console_errors(self):
+    def audio_states(self):
+        return self.script("return typeof SDL !== 'undefined' && SDL.audioContext ?"
+                           "       [SDL.audioContext.state] : [];")
+
+    def console_entries(self):
         try:
-            self._errors = self.script("return window.munchorErrors || [];") or self._errors
+            self._entries = self.script("return window.munchorConsole || null;") or self._entries
         except Exception:
             pass
-        return list(self._errors)
+        return list(self._entries)
+
+    def console_errors(self):
+        return [entry["message"] for entry in self.console_entries() if entry["level"] == "SEVERE"]
 
     def quit(self):
         try:
