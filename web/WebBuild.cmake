@@ -22,6 +22,7 @@ set(MUNCHOR_WEB_LIBRARIES
 # Plain JavaScript run in the program's own scope before it starts (it
 # reaches the file system and the emulation's event queue).
 set(MUNCHOR_WEB_PRE_JS
+    ${CMAKE_SOURCE_DIR}/web/canvas-reads.js
     ${CMAKE_SOURCE_DIR}/web/saves.js
     ${CMAKE_SOURCE_DIR}/web/touch.js
     ${CMAKE_SOURCE_DIR}/web/thumbs.js
