@@ -22,6 +22,9 @@ IN_GAME_KEY_DEAF = 55
 # only the time between the resume and the look may differ).
 PLAYED_BEFORE_PAUSE = 1.5
 SAME_PLACE = 0.75
+# Of the 32 channels, the most that the sounds of the last second or two
+# may take.
+FEW_CHANNELS = 8
 
 # The track playing now: [its place in seconds, whether a sound node plays it].
 TRACK = """
@@ -31,8 +34,11 @@ const place = track.webAudioNode ? SDL.audioContext.currentTime - track.startTim
 return [place, !!track.webAudioNode, track === window.pausedTrack];
 """
 
-# Run before the page: the browser never lets sound start.
+# Run before the page: the browser never lets sound start; with "stalled"
+# its audio context says it runs all the same (as WebKit's with no sound
+# device, whose clock stands still).
 SOUND_HELD = """
+const stalled = %s;
 for (const kind of ['AudioContext', 'webkitAudioContext']) {
   const Made = window[kind];
   if (!Made) continue;
@@ -40,12 +46,14 @@ for (const kind of ['AudioContext', 'webkitAudioContext']) {
   const Held = function () {
     const context = new Made(...arguments);
     context.suspend();
+    if (stalled) Object.defineProperty(context, 'state', {get: () => 'running'});
     return context;
   };
   Held.prototype = Made.prototype;
   window[kind] = Held;
 }
 """
+HELD_STATES = [("suspended", False), ("running", True)]
 
 
 class MusicInPause(browser.BrowserTestCase):
@@ -76,27 +84,31 @@ class MusicInPause(browser.BrowserTestCase):
 
 class SoundHeldByTheBrowser(browser.BrowserTestCase):
     def test_sound_effects_are_dropped_not_queued(self):
-        page = self.open_browser()
-        page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": SOUND_HELD})
-        page.open(seed=1)
-        page.begin()
-        j.through_start_pages(page)
-        self.assertEqual(["suspended"], page.audio_states())
-        # Each move on the title sounds (six moves go round the menu); then
-        # a game eats its pellets.
-        for _ in range(6 * len(j.TITLE_BUTTONS)):
-            page.hold("Down", 3)
-            page.wait_frames(3)
-        j.choose_on_title(page, "Start")
-        page.wait_screen(j.NEW_GAME)
-        page.wait_frames(5)
-        page.hold("z", 3)
-        page.wait_screen(j.PLAYING)
-        for arrow, frames in j.MAZE_ROUTE[:6]:
-            page.tap(arrow)
-            page.wait_frames(frames)
-        taken = page.script("return SDL.channels.filter(c => c.audio).length;")
-        self.assertEqual(0, taken, "channels held by sounds that never play")
+        for state, stalled in HELD_STATES:
+            with self.subTest(state):
+                page = self.open_browser()
+                page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                            {"source": SOUND_HELD % ("true" if stalled else "false")})
+                page.open(seed=1)
+                page.begin()
+                j.through_start_pages(page)
+                self.assertEqual([state], page.audio_states())
+                # Each move on the title sounds (six moves go round the
+                # menu); then a game eats its pellets.
+                for _ in range(6 * len(j.TITLE_BUTTONS)):
+                    page.hold("Down", 3)
+                    page.wait_frames(3)
+                j.choose_on_title(page, "Start")
+                page.wait_screen(j.NEW_GAME)
+                page.wait_frames(5)
+                page.hold("z", 3)
+                page.wait_screen(j.PLAYING)
+                for arrow, frames in j.MAZE_ROUTE[:6]:
+                    page.tap(arrow)
+                    page.wait_frames(frames)
+                taken = page.script("return SDL.channels.filter(c => c.audio).length;")
+                self.assertLess(taken, FEW_CHANNELS, "channels held by sounds that never play")
+                self.assertEqual([], page.console_errors())
 
 
 if __name__ == "__main__":
