@@ -69,6 +69,7 @@ void ReportFrame(const char* what) {
     char line[64];
     snprintf(line, sizeof line, "%u %s", unsigned(FramesRun), what);
     WriteTestReport(line);
+    TellPageOfFrame(line);
 }
 
 // Progress lines reach the terminal at once, one per start-up stage.
@@ -252,7 +253,7 @@ void RunFrame() {
     ShowPageGamePaused(game.GamePaused == 1);
     ReportFrame(NameForScreen(game.ScreenToDisplay));
     if (SavesEveryChange) SaveChangedFiles();
-    EndFrame(FramesRun);
+    YieldToBrowser(FramesRun);
 }
 
 int ShutDown() {

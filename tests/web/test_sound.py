@@ -37,22 +37,7 @@ return [place, !!track.webAudioNode, track === window.pausedTrack];
 # Run before the page: the browser never lets sound start; with "stalled"
 # its audio context says it runs all the same (as WebKit's with no sound
 # device, whose clock stands still).
-SOUND_HELD = """
-const stalled = %s;
-for (const kind of ['AudioContext', 'webkitAudioContext']) {
-  const Made = window[kind];
-  if (!Made) continue;
-  Made.prototype.resume = function () { return Promise.resolve(); };
-  const Held = function () {
-    const context = new Made(...arguments);
-    context.suspend();
-    if (stalled) Object.defineProperty(context, 'state', {get: () => 'running'});
-    return context;
-  };
-  Held.prototype = Made.prototype;
-  window[kind] = Held;
-}
-"""
+SOUND_HELD = browser.page_script("sound-held.js")
 HELD_STATES = [("suspended", False), ("running", True)]
 
 
@@ -87,8 +72,8 @@ class SoundHeldByTheBrowser(browser.BrowserTestCase):
         for state, stalled in HELD_STATES:
             with self.subTest(state):
                 page = self.open_browser()
-                page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                            {"source": SOUND_HELD % ("true" if stalled else "false")})
+                held = SOUND_HELD.replace("STALLED", "true" if stalled else "false")
+                page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": held})
                 page.open(seed=1)
                 page.begin()
                 j.through_start_pages(page)

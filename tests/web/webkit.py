@@ -17,21 +17,7 @@ WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
 # The private display: room for the largest window a test asks for.
 SCREEN = (1600, 1200)
 
-CONSOLE_WATCH = r"""
-if (window.munchorConsole) return;
-window.munchorConsole = [];
-const levels = {error: 'SEVERE', warn: 'WARNING', info: 'INFO', log: 'INFO', debug: 'DEBUG'};
-for (const [name, level] of Object.entries(levels)) {
-  const write = console[name];
-  console[name] = function () {
-    window.munchorConsole.push({level: level, message: Array.from(arguments).join(' ')});
-    return write.apply(this, arguments);
-  };
-}
-const failed = (message) => window.munchorConsole.push({level: 'SEVERE', message: String(message)});
-window.addEventListener('error', (event) => failed(event.message));
-window.addEventListener('unhandledrejection', (event) => failed(event.reason));
-"""
+CONSOLE_WATCH = browser.page_script("console-watch.js")
 
 
 def webkit_is_installed():
