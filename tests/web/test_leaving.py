@@ -15,6 +15,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import journeys as j  # noqa: E402
 
+# The game replayed exactly (a page held frame by frame): the same ghosts.
+SEED = 1
 # The frames after an in-game key that take no key.
 IN_GAME_KEY_DEAF = 55
 
@@ -48,7 +50,7 @@ def paused(page):
 class LeavingTheGame(browser.BrowserTestCase):
     def test_a_page_left_pauses_the_game_until_the_player_resumes(self):
         page = self.open_browser()
-        page.open()
+        page.open(seed=SEED)
         page.begin()
         j.through_start_pages(page)
         self.assertFalse(page.script(ASKS_BEFORE_LEAVING), "asks on the title")
@@ -57,6 +59,8 @@ class LeavingTheGame(browser.BrowserTestCase):
         self.assertTrue(page.script(ASKS_BEFORE_LEAVING), "leaves a game without asking")
         for name, leave, come_back in LEAVINGS:
             with self.subTest(name):
+                # Standing still, Munchor may have lost a life meanwhile.
+                page.wait_screen(j.PLAYING)
                 self.assertFalse(paused(page))
                 page.script(leave)
                 page.wait_until(paused, "the game to pause")
