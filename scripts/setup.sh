@@ -24,7 +24,7 @@ if [[ "${1:-}" == "--tests" ]]; then
     xvfb xdotool imagemagick x11-utils
     python3-pil python3-numpy python3-xlib fonts-dejavu-core vorbis-tools sox
     clang libclang-rt-14-dev
-    chromium chromium-driver firefox-esr python3-selenium python3-websocket
+    chromium chromium-driver firefox-esr python3-selenium python3-websocket webkit2gtk-driver
   )
 fi
 

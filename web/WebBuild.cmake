@@ -15,6 +15,7 @@ set(MUNCHOR_WEB_LIBRARIES
     ${CMAKE_SOURCE_DIR}/web/fonts.js
     ${CMAKE_SOURCE_DIR}/web/sound-volume.js
     ${CMAKE_SOURCE_DIR}/web/music.js
+    ${CMAKE_SOURCE_DIR}/web/suspended-sound.js
     ${CMAKE_SOURCE_DIR}/web/bitmaps.js
     ${CMAKE_SOURCE_DIR}/web/frames.js
     ${CMAKE_SOURCE_DIR}/web/sdl12-calls.js
@@ -22,12 +23,16 @@ set(MUNCHOR_WEB_LIBRARIES
 # Plain JavaScript run in the program's own scope before it starts (it
 # reaches the file system and the emulation's event queue).
 set(MUNCHOR_WEB_PRE_JS
+    ${CMAKE_SOURCE_DIR}/web/canvas-reads.js
     ${CMAKE_SOURCE_DIR}/web/saves.js
-    ${CMAKE_SOURCE_DIR}/web/touch.js)
+    ${CMAKE_SOURCE_DIR}/web/touch.js
+    ${CMAKE_SOURCE_DIR}/web/thumbs.js
+    ${CMAKE_SOURCE_DIR}/web/leaving.js)
 # The page and what it loads beside the game.
 set(MUNCHOR_WEB_PAGE
     ${CMAKE_SOURCE_DIR}/web/index.html
     ${CMAKE_SOURCE_DIR}/web/style.css
+    ${CMAKE_SOURCE_DIR}/web/thumbs.css
     ${CMAKE_SOURCE_DIR}/web/page.js)
 
 # The JavaScript calls that wait for the browser (ASYNCIFY unwinds through them).

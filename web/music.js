@@ -6,6 +6,12 @@
 // Mix_LoadMUS is decoded when it is first played; until then it keeps only
 // its compressed bytes.  Sound effects, which are short, are decoded as
 // they load.
+//
+// The emulation's Mix_PlayingMusic counts a paused track as stopped; the
+// desktop mixer counts it as playing, and the game, which starts the track
+// again whenever none plays, would restart it from its beginning during a
+// pause.  Here a track is playing from its start until it ends or is
+// halted, paused or not.
 mergeInto(LibraryManager.library, {
   $MunchorMusic__deps: ['$SDL'],
   $MunchorMusic: {
@@ -57,5 +63,10 @@ mergeInto(LibraryManager.library, {
     else if (MunchorMusic.deferred) MunchorMusic.deferred();
     MunchorMusic.deferred = null;
     return id;
+  },
+
+  Mix_PlayingMusic__deps: ['$SDL'],
+  Mix_PlayingMusic: function() {
+    return SDL.music.audio ? 1 : 0;
   },
 });

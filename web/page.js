@@ -11,6 +11,8 @@
   var cover = document.getElementById('cover');
   var ended = document.getElementById('ended');
   var query = new URLSearchParams(window.location.search);
+  // A touch screen has no key to press.
+  if (navigator.maxTouchPoints > 0) cover.querySelector('p').textContent = 'Tap to play';
 
   // Each test-report line of the game (report=1) lands here.
   window.munchorReports = [];
@@ -80,6 +82,14 @@
   document.getElementById('again').addEventListener('click', function() {
     window.location.reload();
   });
+  // The game's key handlers, still listening, keep Enter and Space from
+  // pressing the button: the page presses it.
+  window.addEventListener('keydown', function(event) {
+    if (ended.hidden || (event.key !== 'Enter' && event.key !== ' ')) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    if (!event.repeat) window.location.reload();
+  }, true);
 
   // The game has ended (Esc or the exit button, after its own ending).
   function gameEnded() {
@@ -114,7 +124,9 @@
     // colours; sounds by Web Audio when the game loads them.
     noImageDecoding: true,
     noAudioDecoding: true,
-    print: function(text) { console.log(text); },
+    // What the game prints on its standard output (the maze grids of each
+    // maze start among it) is for a developer, as on the desktop.
+    print: function(text) { console.debug(text); },
     printErr: function(text) { console.error(text); },
     // The game's environment: the test report and a seed, from the address.
     preRun: [function() {

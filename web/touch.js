@@ -1,12 +1,16 @@
-// touch.js: the game on a touch screen.  A tap is a left click where it
-// touches; a swipe steers Munchor, an arrow key pressed in the swipe's main
-// direction (a finger that turns presses the new direction once it has gone
-// far enough that way, so one touch can steer round several corners).
-// While the name entry shows, a hidden text field holds the focus so that
-// the device brings up its keyboard; what is typed there reaches the game
-// as key presses.  SDL's own handling of touches (a press at the first
-// touch, which would click under every swipe) never sees them.  Loaded as a
-// --pre-js file.
+// touch.js: the game on a touch screen.  Touches anywhere on the page are
+// the game's, the black bands around the frame included (where a thumb
+// rests), except those on the page's own buttons.  A tap is a left click
+// where it touches (the game drops one off its frame); a swipe steers
+// Munchor, an arrow key pressed in the swipe's main direction (a finger
+// that turns presses the new direction once it has gone far enough that
+// way, so one touch can steer round several corners).  While the name
+// entry shows, a tap focuses a hidden text field so that the device brings
+// up its keyboard (a phone opens it only for a focus made inside a touch);
+// what is typed there reaches the game as key presses.  The browser's own
+// gestures on a touch (scrolling, zooming, selecting) never start, and
+// SDL's own handling of touches (a press at the first touch, which would
+// click under every swipe) never sees them.  Loaded as a --pre-js file.
 var MunchorTouch = {
   // A move this far (CSS pixels) from where the finger came down is a swipe.
   swipeDistance: 24,
@@ -68,11 +72,20 @@ var MunchorTouch = {
     return dy < 0 ? 'up' : 'down';
   },
 
+  // The page's own controls (buttons, the name field, the cover shown
+  // when the game has ended) take their touches themselves.
+  pageControls: 'button, input, #ended',
+
+  isGameTouch: function (event) {
+    var target = event.target;
+    return !(target && target.closest && target.closest(MunchorTouch.pageControls));
+  },
+
   onTouch: function (event) {
-    var canvas = Module['canvas'];
-    if (!canvas || event.target !== canvas || typeof SDL === 'undefined' || !SDL.events) return;
-    // Neither SDL nor the browser's mouse emulation sees the touch.
+    if (!MunchorTouch.isGameTouch(event)) return;
+    // Neither the browser (scrolling, zooming) nor SDL sees the touch.
     event.preventDefault();
+    if (typeof SDL === 'undefined' || !SDL.events) return;
     event.stopPropagation();
     var touch = event.changedTouches[0];
     if (!touch) return;
@@ -154,13 +167,14 @@ var MunchorTouch = {
     }
   },
 
+  // Called inside a tap: a field focused already (its keyboard put away by
+  // the player since) is focused anew, which brings the keyboard back.
   showKeyboard: function () {
     var self = MunchorTouch;
     if (!self.field) self.field = self.makeField();
-    if (document.activeElement !== self.field) {
-      self.field.value = ' ';
-      self.field.focus({ preventScroll: true });
-    }
+    if (document.activeElement === self.field) self.field.blur();
+    self.field.value = ' ';
+    self.field.focus({ preventScroll: true });
   },
 
   hideKeyboard: function () {
@@ -176,8 +190,7 @@ var MunchorTouch = {
     var self = MunchorTouch;
     if (self.framesToWait > 0) self.framesToWait--;
     if (typeof SDL !== 'undefined' && SDL.events) self.sendNextStep();
-    if (Module.munchorScreen === 'NameInputScreen') self.showKeyboard();
-    else self.hideKeyboard();
+    if (Module.munchorScreen !== 'NameInputScreen') self.hideKeyboard();
   },
 };
 

@@ -250,6 +250,7 @@ void RunFrame() {
     }
     TheVisuals->PresentFrame();
     FramesRun++;
+    ShowPageGamePaused(game.GamePaused == 1);
     ReportFrame(NameForScreen(game.ScreenToDisplay));
     if (SavesEveryChange) SaveChangedFiles();
     YieldToBrowser(FramesRun);

@@ -34,6 +34,10 @@ void TellPageOfFrame(const char* line) {
     }, line);
 }
 
+void ShowPageGamePaused(bool paused) {
+    EM_ASM({ Module.munchorPaused = !!$0; }, paused ? 1 : 0);
+}
+
 // web/frames.js: returns at once after a frame that slept, unless the page
 // holds the game for a test.
 extern "C" void EndBrowserFrame(unsigned frame);

@@ -33,4 +33,6 @@ void WriteTestReport(const char* line) {
 
 void TellPageOfFrame(const char*) {}
 
+void ShowPageGamePaused(bool) {}
+
 void YieldToBrowser(unsigned) {}

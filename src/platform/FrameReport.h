@@ -19,6 +19,12 @@ void WriteTestReport(const char* line);
 // the desktop.
 void TellPageOfFrame(const char* line);
 
+// After each frame, whether play is held in the game's own pause.  In the
+// browser the page hears it (Module.munchorPaused): a page that is hidden
+// or loses the focus pauses a running game with the game's own pause key,
+// and never presses it on a game already paused.  Nothing on the desktop.
+void ShowPageGamePaused(bool paused);
+
 // After each frame's report, the browser's turn: a frame that had no time
 // left to sleep waits until the browser has painted it, so that the page
 // never freezes, and a browser test may hold the game there until it lets

@@ -449,7 +449,7 @@ class Chromium(Browser):
                           log_path=os.path.join(self.profile, "chromedriver.log"))
         self.driver = webdriver.Chrome(service=service, options=options)
         self.driver.set_script_timeout(TIMEOUT)
-        self._errors = []
+        self._entries = []
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": AUDIO_WATCH})
         if touch:
             self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
@@ -490,10 +490,14 @@ class Chromium(Browser):
         builder.perform()
 
     def console_errors(self):
-        for entry in self.driver.get_log("browser"):
-            if entry.get("level") == "SEVERE":
-                self._errors.append(entry.get("message", ""))
-        return list(self._errors)
+        return [entry["message"] for entry in self.console_entries() if entry["level"] == "SEVERE"]
+
+    def console_entries(self):
+        """Every console entry since the start: {"level": "SEVERE",
+        "WARNING", "INFO" (console.log) or "DEBUG", "message": ...}."""
+        self._entries.extend({"level": entry.get("level"), "message": entry.get("message", "")}
+                            for entry in self.driver.get_log("browser"))
+        return list(self._entries)
 
     def set_window_size(self, width, height):
         self.driver.set_window_size(width, height)

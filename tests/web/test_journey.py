@@ -1,11 +1,12 @@
 """The browser build in headless Chromium, as a player meets it: the cover
 (whose click starts the sound), the start pages, the title, an option
 changed, a game played with the arrow keys to its end, a name typed into
-the high-score table and the table shown; and clicks at the enlarged
-place of a button at two window sizes.  Every step waits on the game's
-report; no page may log an error.
+the high-score table and the table shown, with no warning on the console;
+and clicks at the enlarged place of a button at two window sizes.  Every
+step waits on the game's report; no page may log an error.
 """
 import os
+import re
 import sys
 import unittest
 
@@ -20,6 +21,8 @@ NAME = "webby"
 # Seconds: a sound started that is longer than this is music (the longest
 # sound effect lasts 2.3 s; the tracks last minutes).
 MUSIC_AT_LEAST = 10
+# A row of a maze grid as the game prints it: 27 numbers, each with a comma.
+MAZE_ROW = re.compile(r"(\d+,){27}")
 
 
 def saved_scores(page):
@@ -31,7 +34,9 @@ def saved_scores(page):
         catch (e) { return null; }""")
 
 
-class ChromiumJourneyTest(browser.BrowserTestCase):
+class Journey:
+    """The whole journey, in the engine of the browser test it is mixed into."""
+
     def test_whole_journey(self):
         page = self.open_browser()
         page.open(seed=JOURNEY_SEED)
@@ -76,6 +81,16 @@ class ChromiumJourneyTest(browser.BrowserTestCase):
         self.assertIsNotNone(scores, "no high-score file was written")
         self.assertIn(NAME, scores)
 
+        # The whole game logged no warning, and the maze grids printed at
+        # each maze start are a developer's, on the console's debug level.
+        entries = page.console_entries()
+        self.assertEqual([], [e["message"] for e in entries if e["level"] in ("WARNING", "SEVERE")])
+        grids = [e["level"] for e in entries if MAZE_ROW.search(e["message"])]
+        self.assertTrue(grids, "no maze grid was printed")
+        self.assertEqual({"DEBUG"}, set(grids))
+
+
+class ChromiumJourneyTest(Journey, browser.BrowserTestCase):
     def test_click_at_enlarged_button_at_two_window_sizes(self):
         # The canvas fills the smaller side of the window: about 600 and
         # 1100 pixels here, so the frame is drawn smaller and larger than 640.

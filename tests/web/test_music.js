@@ -2,7 +2,8 @@
 // browser's SDL whose Mix_LoadWAV_RW decodes a file as the real one does,
 // the decode ending later: a track loaded with Mix_LoadMUS is not decoded
 // until it plays, is decoded once however often it is played, and a sound
-// effect is decoded as it loads.  Runs in Node; no browser needed.
+// effect is decoded as it loads; a paused track counts as playing.  Runs
+// in Node; no browser needed.
 // Run: node tests/web/test_music.js
 'use strict';
 const assert = require('assert');
@@ -117,4 +118,15 @@ check('a track that cannot load gives the null handle and leaves the file', () =
   assert.strictEqual(library.Mix_LoadMUS('missing.ogg'), 0, 'a missing track gave a handle');
   assert.ok(SDL.rwops.slice(1).every((rwops) => rwops === null), 'the file was left open');
   assert.deepStrictEqual(browser.decoded, [], 'a missing track was decoded');
+});
+
+check('a paused track still counts as playing, as the desktop mixer counts it', () => {
+  new PretendBrowser();
+  SDL.music = {audio: null};
+  assert.strictEqual(library.Mix_PlayingMusic(), 0, 'no track counts as playing');
+  SDL.music.audio = {paused: false};
+  assert.strictEqual(library.Mix_PlayingMusic(), 1, 'a track playing does not count');
+  SDL.music.audio.paused = true;
+  assert.strictEqual(library.Mix_PlayingMusic(), 1,
+                     'a paused track counts as stopped: the game would start it again from its beginning');
 });

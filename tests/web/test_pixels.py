@@ -45,6 +45,8 @@ def desktop_frames(fonts=None):
 
 
 class FaithfulPixelsTest(unittest.TestCase):
+    engine = "chromium"
+
     @classmethod
     def setUpClass(cls):
         browser.require_site()
@@ -52,7 +54,7 @@ class FaithfulPixelsTest(unittest.TestCase):
             raise unittest.SkipTest("no desktop build at " + desktop.PROGRAM)
         cls.desktop = desktop_frames()
         cls.other_fonts = desktop_frames((OTHER_FONT, OTHER_FONT))
-        with browser.SiteServer() as server, browser.Chromium(server) as page:
+        with browser.SiteServer() as server, browser.ENGINES[cls.engine](server) as page:
             page.open()
             store(page, SCORES, TABLE)
             page.open(seed=SEED)

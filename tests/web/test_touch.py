@@ -1,8 +1,9 @@
 """The game on a touch screen (Chromium's touch input through the DevTools
 protocol): a tap clicks what it touches, a swipe is an arrow key in its main
 direction and never a click where it started, and the hidden text field
-that brings up the device's keyboard turns what is typed into key presses
-while the game asks for a name, and lets go of the focus on other screens.
+that brings up the device's keyboard takes the focus in the player's tap
+on the name entry, turns what is typed into key presses while the game
+asks for a name, and lets go of the focus on other screens.
 
 Run: /usr/bin/python3 -m unittest discover -s tests/web -p 'test_touch.py'
 (needs the site built by scripts/build-web.sh).
@@ -18,6 +19,8 @@ from test_saves import SETTINGS, stored  # noqa: E402
 
 # Far enough for a swipe on any page size, well inside the canvas.
 SWIPE = 120
+# A frame point where the title has no button.
+NO_BUTTON = (20, 20)
 # A thumb's short flick, in CSS pixels of the page: still a swipe.
 SHORT_SWIPE_CSS = 40
 
@@ -91,6 +94,12 @@ class TouchScreen(browser.BrowserTestCase):
               if (window.pretendScreen) Module.munchorScreen = window.pretendScreen;
             });
             window.addEventListener('munchor-report', MunchorTouch.onReport);
+            window.focusedIn = [];
+            const focus = HTMLElement.prototype.focus;
+            HTMLElement.prototype.focus = function () {
+              if (this.id === 'munchor-name-keys') focusedIn.push(window.event ? window.event.type : null);
+              return focus.apply(this, arguments);
+            };
             window.typedKeys = [];
             const push = SDL.events.push;
             SDL.events.push = function (event) {
@@ -98,8 +107,15 @@ class TouchScreen(browser.BrowserTestCase):
                 typedKeys.push(event.type + ' ' + event.keyCode);
               return push.apply(this, arguments);
             };""")
+        # A phone opens its keyboard only for a focus made inside a touch:
+        # the field waits for the player's tap, and takes the focus in it.
+        page.wait_frames(10)
+        self.assertNotEqual("munchor-name-keys", page.script("return document.activeElement.id;"),
+                            "the name field took the focus outside a tap")
+        tap(page, *NO_BUTTON)
         page.wait_until(lambda p: p.script("return document.activeElement.id;") == "munchor-name-keys",
                         "the name field to take the focus")
+        self.assertEqual(["touchend"], page.script("return focusedIn;"))
         page.driver.execute_cdp_cmd("Input.insertText", {"text": "aB7"})
         expected = ["keydown 65", "keyup 65",
                     "keydown 16", "keydown 66", "keyup 66", "keyup 16",
