@@ -30,7 +30,7 @@ set(MUNCHOR_WEB_PAGE
     ${CMAKE_SOURCE_DIR}/web/page.js)
 
 # The JavaScript calls that wait for the browser (ASYNCIFY unwinds through them).
-set(MUNCHOR_WEB_ASYNC_CALLS WaitForBrowserPaint,EndBrowserFrame,SDL_Delay,TTF_OpenFontRW,TTF_OpenFont)
+set(MUNCHOR_WEB_ASYNC_CALLS WaitForBrowserPaint,EndBrowserFrame,SDL_Delay,TTF_OpenFontRW)
 
 add_compile_options(-sUSE_SDL=1 -include ${CMAKE_SOURCE_DIR}/web/sdl12-declarations.h)
 

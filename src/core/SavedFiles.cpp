@@ -13,7 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "Audio.h"
 #include "Game.h"
@@ -28,9 +28,9 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Takes the lines of a file one by one, the way the game has always read
-// them: at most 19 characters; a longer line fails the reader, and from
-// then on, as past the end of the file, every line is empty.
+// Takes the lines of a file one by one: at most 19 characters; a longer
+// line fails the reader, and from then on, as past the end of the file,
+// every line is empty.
 class LineReader {
 public:
     explicit LineReader(const std::string& text) : Failed(false), Spoiled(false), At(0) {
@@ -260,7 +260,7 @@ HighScoreTables DefaultTables() { return TablesOf(Game()); }
 const Uint8 ThisRunsMark = 2;
 
 void SaveSettingsFile(const std::string& folder) {
-    FolderLock lock(folder, true);
+    FolderLock lock(folder, LockFor::Writing);
     if (lock.Held()) RemoveStaleSaveFiles(folder);
     std::string failure;
     if (!WriteWholeFile(folder + SettingsFileName, FormatSettingsText(), false, &failure) &&
@@ -317,7 +317,7 @@ bool MergeIntoTable(const std::string& folder, const HighScoreTables& rows,
     bool shared = FolderIsShared(folder);
     std::string path = folder + HighScoreFileName;
     std::string lockFailure;
-    FolderLock lock(folder, true, &lockFailure);
+    FolderLock lock(folder, LockFor::Writing, &lockFailure);
     if (!lock.Held()) {
         why = lockFailure.empty() ? "" : path + ": could not lock " + lockFailure;
         return false;
@@ -332,9 +332,11 @@ bool MergeIntoTable(const std::string& folder, const HighScoreTables& rows,
         return false;
     // The player's own lock, always taken after the shared one.
     std::string ignored;
-    FolderLock waitingLock(waitingFolder, true);
+    std::unique_ptr<FolderLock> waitingLock;
+    if (!waitingFolder.empty()) waitingLock.reset(new FolderLock(waitingFolder, LockFor::Writing));
     HighScoreTables waiting;
-    bool moving = waitingLock.Held() && ReadWaitingRows(waitingFolder, waiting, ignored);
+    bool moving = waitingLock && waitingLock->Held() &&
+                  ReadWaitingRows(waitingFolder, waiting, ignored);
     if (there && !moving && !TablesGainedRows(rows)) return true;
     if (moving) onDisk = MergeAddedRows(waiting, onDisk);
     if (there && !HighScoreTextReadWhole(text) && !KeepUnreadCopy(path, text, shared, why))
@@ -354,7 +356,7 @@ bool MergeIntoTable(const std::string& folder, const HighScoreTables& rows,
 // kept tells whether the rows are safe there.
 std::string KeepRowsWaiting(const std::string& own, const HighScoreTables& now, bool& kept) {
     std::string path = own + WaitingRowsFileName, why;
-    FolderLock lock(own, true, &why);
+    FolderLock lock(own, LockFor::Writing, &why);
     HighScoreTables waiting;
     if (lock.Held()) {
         ReadWaitingRows(own, waiting, why);
@@ -428,14 +430,14 @@ void LoadSettingsAndHighScores() {
     if (folder.empty()) return;
     {
         // Shared, so that another copy's save is never seen half-way.
-        FolderLock lock(folder, false);
+        FolderLock lock(folder, LockFor::Reading);
         if (ReadWholeFile(folder + HighScoreFileName, FolderIsShared(folder), text))
             ParseHighScoresText(text);
     }
     // Rows waiting for the shared table show in it, as rows read.
     std::string own, ignored;
     if (!WaitingRowsFolderFor(folder, own)) return;
-    FolderLock lock(own, false);
+    FolderLock lock(own, LockFor::Reading);
     HighScoreTables waiting;
     if (!ReadWaitingRows(own, waiting, ignored)) return;
     HighScoreTables shown = MergeAddedRows(waiting, TablesOf(*TheGame));

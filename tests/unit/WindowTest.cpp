@@ -573,19 +573,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FractionTextCase{"1.5 \n0\n", false, 0, 0},
                       FractionTextCase{"1.5\n0\n1.5\n", false, 0, 0}));
 
-TEST(FractionalWindowText, WrittenShortAndWholeScalesAsBefore) {
+TEST(FractionalWindowText, WritesShortFractionsAndWholeScalesWithoutAPoint) {
     EXPECT_EQ("1.5\n0\n", FormatWindowText(1.5, 0));
     EXPECT_EQ("1.6875\n1\n", FormatWindowText(1080.0 / 640, 1));
     EXPECT_EQ("2\n0\n", FormatWindowText(2.0, 0));
 }
 
-// Files the game wrote before scales could be fractions read as they did.
-class OldWindowFile : public ::testing::TestWithParam<WindowTextCase> {};
+// Whole scales: one or two digits a line, a scale from 1 to 4 and a view
+// of 0 or 1, with either line end.
+class WholeScaleWindowText : public ::testing::TestWithParam<WindowTextCase> {};
 
-TEST_P(OldWindowFile, ReadsAsBefore) { ExpectWindowTextRead(GetParam()); }
+TEST_P(WholeScaleWindowText, TakesOneOrTwoDigitsALine) { ExpectWindowTextRead(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, OldWindowFile,
+    Texts, WholeScaleWindowText,
     ::testing::Values(WindowTextCase{"1\n0\n", true, 1, 0}, WindowTextCase{"3\n1\n", true, 3, 1},
                       WindowTextCase{"02\n01\n", true, 2, 1}, WindowTextCase{"04\n00\n", true, 4, 0},
                       WindowTextCase{"2\r\n0", true, 2, 0}, WindowTextCase{"00\n0\n", false, 0, 0},
@@ -593,9 +594,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowTextCase{"2\n10\n", false, 0, 0}, WindowTextCase{"2\n\r\n", false, 0, 0},
                       WindowTextCase{"\n2\n0\n", false, 0, 0}));
 
-// The reader of whole scales as it stood before fractions: one or two
-// digits a line, a scale from 1 to 4 and a view of 0 or 1.
-bool ReadOldWindowText(const std::string& text, int& scale, int& fullScreen) {
+// A reader of whole scales alone, written out plainly: one or two digits
+// a line, a scale from 1 to 4 and a view of 0 or 1.
+bool ReadWholeScaleWindowText(const std::string& text, int& scale, int& fullScreen) {
     size_t at = 0;
     int values[2] = {0, 0};
     for (int& value : values) {
@@ -615,9 +616,9 @@ bool ReadOldWindowText(const std::string& text, int& scale, int& fullScreen) {
     return true;
 }
 
-TEST(OldWindowFile, EveryShortTextWithoutAPointReadsAsBefore) {
-    // Every text of up to six characters from these: whatever the old
-    // reader made of it, the reader now makes the same.
+TEST(WholeScaleWindowText, EveryShortTextWithoutAPointReadsAsByAWholeScaleReader) {
+    // Every text of up to six characters from these: whatever a reader of
+    // whole scales alone makes of it, ParseWindowText makes the same.
     const std::string alphabet = "01245\n\rx";
     const size_t base = alphabet.size();
     int taken = 0;
@@ -627,16 +628,16 @@ TEST(OldWindowFile, EveryShortTextWithoutAPointReadsAsBefore) {
         for (size_t n = 0; n < count; n++) {
             std::string text;
             for (size_t i = 0, rest = n; i < length; i++, rest /= base) text += alphabet[rest % base];
-            int oldScale = 9, oldFull = 9, newFull = 9;
+            int wholeScale = 9, wholeFull = 9, newFull = 9;
             double newScale = 9;
-            bool wasTaken = ReadOldWindowText(text, oldScale, oldFull);
+            bool wasTaken = ReadWholeScaleWindowText(text, wholeScale, wholeFull);
             ASSERT_EQ(wasTaken, ParseWindowText(text, newScale, newFull)) << "'" << text << "'";
-            ASSERT_EQ(double(oldScale), newScale) << "'" << text << "'";
-            ASSERT_EQ(oldFull, newFull) << "'" << text << "'";
+            ASSERT_EQ(double(wholeScale), newScale) << "'" << text << "'";
+            ASSERT_EQ(wholeFull, newFull) << "'" << text << "'";
             taken += wasTaken;
         }
     }
-    EXPECT_GT(taken, 100) << "the texts reach the old reader's accepted forms";
+    EXPECT_GT(taken, 100) << "the texts reach the whole scale reader's accepted forms";
 }
 
 // The window file on disk: HOME in a temporary folder of the test's own,
