@@ -945,6 +945,77 @@ const UnwritableCase UnwritableCases[] = {
     {"read-only high scores that lose a new row", false, 0444, true, true},
 };
 
+// A lock file that a player outside the folder's group could hold (open
+// to every user, or owned by such a player, who may open it up at will) is
+// never trusted: made again when nobody holds it, refused at once while
+// somebody does, the run's row then waiting; either says so on one line.
+TEST_F(FilesOnDisk, ALockFileAnOutsiderCouldHoldIsNotTrusted) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the lock file to another user";
+    const struct {
+        const char* Name;
+        mode_t Mode;
+        uid_t Owner;
+        const char* How;
+    } cases[] = {
+        {"open to every user", 0666, 0, "open to every user (mode 0666)"},
+        {"owned by an outsider", 0660, AsOrdinaryPlayer::Nobody,
+         "owned by user 65534, who is outside the folder's group"},
+    };
+    std::string scores = SharedPath + "Munchor5.0.02.HishScores", lockFile = SharedPath + ".munchor-lock";
+    std::string waiting = Home + "/.local/share/munchor-vesper/Munchor5.0.02.HishScores.waiting";
+    for (const auto& c : cases) {
+        for (bool held : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (held ? ", held" : ", not held"));
+            MakeSharedFolder();
+            WriteFile(scores, DefaultRows);
+            int fd = open(lockFile.c_str(), O_RDONLY | O_CREAT | O_EXCL, 0600);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(fchmod(fd, c.Mode), 0);
+            ASSERT_EQ(fchown(fd, c.Owner, -1), 0);
+            int ready[2];
+            ASSERT_EQ(pipe(ready), 0);
+            pid_t holder = -1;
+            if (held) {
+                holder = fork();
+                if (holder == 0) {
+                    if (flock(fd, LOCK_EX) != 0 || write(ready[1], "y", 1) != 1) _exit(1);
+                    for (;;) pause();
+                }
+                char got = 0;
+                ASSERT_EQ(read(ready[0], &got, 1), 1);
+            }
+            close(ready[0]);
+            close(ready[1]);
+            close(fd);
+            std::string errors;
+            {
+                TestWorld world;
+                FindFolders();
+                errors = CapturedError(LoadSettingsAndHighScores);
+                TheGame->GameMode = 0;
+                AddRow("Ann", 99999);
+                errors += CapturedError(SaveSettingsAndHighScores);
+            }
+            if (holder > 0) {
+                kill(holder, SIGKILL);
+                waitpid(holder, nullptr, 0);
+            }
+            if (held) {
+                EXPECT_EQ(errors, "Could not save the high scores: " + scores + ": could not lock " +
+                                      lockFile + ": " + c.How + ", so the game does not take it" +
+                                      WaitLine(waiting));
+                EXPECT_EQ(ReadFile(scores), DefaultRows);
+                EXPECT_EQ(ReadFile(waiting), "1\nAnn\n3\n99999\n0\n");
+            } else {
+                EXPECT_EQ(errors, lockFile + ": " + c.How + "; the game made it again\n");
+                EXPECT_EQ(ReadFile(scores).rfind("Ann\n3\n99999\n", 0), 0u);
+            }
+            std::string clear = "rm -rf '" + Root + "/games' '" + Home + "/.local'";
+            ASSERT_EQ(system(clear.c_str()), 0);
+        }
+    }
+}
+
 // A file its owner made read-only or unreadable is one the player may not
 // write: it stays byte for byte, and only a lost new row is worth a line.
 TEST_F(FilesOnDisk, FilesThePlayerMayNotWriteAreKeptByteForByte) {
