@@ -5,10 +5,11 @@
 // sharing one high-score file, files the player may not write, a file size
 // limit, stale temporary files and a sticky shared folder.  Shared tables
 // the game refuses and locks held elsewhere, which leave the table as it is
-// and keep a run's rows in the player's own table; a run that added nothing
-// leaves the table untouched; every failed save says so on one line.  Every test works
-// in its own temporary folder with HOME and the XDG variables pointing into
-// it.
+// while a run's rows wait for it in the player's own folder; lock files an
+// outsider could hold; a table not read whole kept once before it is
+// replaced; a run that added nothing leaves the table untouched; every
+// failed save says so on one line.  Every test works in its own temporary
+// folder with HOME and the XDG variables pointing into it.
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -783,8 +784,8 @@ const HeldLockCase HeldLockCases[] = {
 // A copy of the game that holds the folder's lock and does not let it go
 // (hung, stopped, or only slow beyond all reason): after the wait the
 // shared table is left as it is and this run's row waits for it in the
-// player's own folder, which one line says.  In the player's own folder there is no
-// other place, and the line says the row is lost.
+// player's own folder, which one line says.  In the player's own folder
+// there is no other place, and the line says the row is lost.
 TEST_F(FilesOnDisk, ALockHeldElsewhereLeavesTheTableAndTheRowWaits) {
     ShortLockWait wait(300);
     const std::string original = std::string("Old\n4\n4200\n") + "\n\n\n\n\n\n\n\n\n\n\n\n" + DefaultRows;
