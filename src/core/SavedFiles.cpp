@@ -458,7 +458,8 @@ void SaveChangedFiles() {
     if (!TheUserFolders) return;
     UserFolders& folders = *TheUserFolders;
     std::string settings = FormatSettingsText();
-    if (settings != folders.SettingsTextSaved) {
+    bool settingsSaved = settings != folders.SettingsTextSaved;
+    if (settingsSaved) {
         if (folders.ApplicationDataFolder[0]) SaveSettingsFile(folders.ApplicationDataFolder);
         folders.SettingsTextSaved = settings;
     }
@@ -466,5 +467,14 @@ void SaveChangedFiles() {
     if (!folders.SharedDocumentsFolder[0] || TheGame->ScreenToDisplay == ScreenId::NameInputScreen)
         return;
     if (!TablesGainedRows(TablesOf(*TheGame))) return;
-    if (SaveHighScoreFile(folders.SharedDocumentsFolder)) MarkRowsSaved();
+    // A save that failed is tried again at the next save (an option's or a
+    // new row's) and at the exit, not at every frame.
+    std::string tables = FormatHighScoresText();
+    if (!settingsSaved && tables == folders.HighScoreTextNotSaved) return;
+    if (SaveHighScoreFile(folders.SharedDocumentsFolder)) {
+        MarkRowsSaved();
+        folders.HighScoreTextNotSaved.clear();
+    } else {
+        folders.HighScoreTextNotSaved = tables;
+    }
 }

@@ -77,5 +77,7 @@ int ReadSavedNumber(const char* text);
 // or saved, and the high scores when the tables gained a row since they
 // were last read or saved and no name is being typed into it.  Each save is
 // the exit's own, the new rows ranked into the file as it is now; after it
-// the rows count as saved, so that no row is added twice.
+// the rows count as saved, so that no row is added twice.  A save that
+// failed keeps its rows as this run's and is tried again at the next save
+// (an option's or a new row's) and at the exit, not at every frame.
 void SaveChangedFiles();

@@ -15,6 +15,9 @@ public:
     // The settings as last read or saved, which tells a change from none
     // where the files are saved whenever they change.
     std::string SettingsTextSaved;
+    // The tables as a save that failed left them, so that it is tried again
+    // at the next save rather than at every frame; empty after a save.
+    std::string HighScoreTextNotSaved;
 };
 
 extern UserFolders* TheUserFolders;
