@@ -2,7 +2,12 @@
 // saves in is kept in the browser's IndexedDB (emscripten's IDBFS), so that
 // the options and the high-score tables outlive a reload or a closed
 // browser; navigator.locks stands for the desktop's folder lock, shared by
-// every tab of the game.  The game's platform layer calls these while it
+// every tab of the game.  Where the page has no navigator.locks (it exists
+// only in a secure context: https or localhost, not a plain-http host), the
+// lock is a record in an IndexedDB database of its own instead: a
+// read-write transaction is atomic across tabs, so a tab takes the record
+// when it is free or its holder's lease has run out (a tab closed while it
+// held it), and deletes it to let go.  The game's platform layer calls these while it
 // waits (src/platform/Folders.browser.cpp, FolderLock.browser.cpp):
 //   open(folder)            mounts the store at the folder, 1 when it can
 //   lock(folder, ex, wait)  the folder's lock, or -1 after wait milliseconds
@@ -35,7 +40,7 @@ var MunchorSaves = {
   },
 
   lock: function (folder, exclusive, wait) {
-    if (!navigator.locks) return Promise.resolve(-1);
+    if (!navigator.locks) return MunchorSaves.lockByRecord(folder, wait);
     return new Promise(function (granted) {
       var id = MunchorSaves.nextLock++;
       var givenUp = false;
@@ -54,6 +59,83 @@ var MunchorSaves = {
         givenUp = true;
         granted(-1);
       });
+    });
+  },
+
+  // The lock as a record, for pages without navigator.locks; a reader
+  // holds it alone too, as a save's lock is held for milliseconds.
+  LockDatabase: 'munchor-vesper-locks',
+  LockStore: 'locks',
+  LeaseMilliseconds: 15000,        // longer than any save holds the lock
+  LockTryMilliseconds: 25,
+  tab: Date.now().toString(36) + Math.random().toString(36).slice(2),
+  lockDatabase: null,
+
+  openLockDatabase: function () {
+    if (!MunchorSaves.lockDatabase) {
+      MunchorSaves.lockDatabase = new Promise(function (opened, failed) {
+        var request = indexedDB.open(MunchorSaves.LockDatabase, 1);
+        request.onupgradeneeded = function () {
+          request.result.createObjectStore(MunchorSaves.LockStore);
+        };
+        request.onsuccess = function () { opened(request.result); };
+        request.onerror = function () { failed(request.error); };
+      });
+    }
+    return MunchorSaves.lockDatabase;
+  },
+
+  // One read-write transaction: the record taken when free or stale.
+  // Resolves with the record's deletion when taken, else with null.
+  takeRecord: function (db, name, owner) {
+    return new Promise(function (answer, failed) {
+      var transaction = db.transaction([MunchorSaves.LockStore], 'readwrite');
+      var store = transaction.objectStore(MunchorSaves.LockStore);
+      var taken = false;
+      var get = store.get(name);
+      get.onsuccess = function () {
+        var record = get.result;
+        if (record && record.until > Date.now()) return;
+        store.put({ owner: owner, until: Date.now() + MunchorSaves.LeaseMilliseconds }, name);
+        taken = true;
+      };
+      transaction.oncomplete = function () {
+        answer(!taken ? null : function () {
+          var letGo = db.transaction([MunchorSaves.LockStore], 'readwrite');
+          var held = letGo.objectStore(MunchorSaves.LockStore);
+          var look = held.get(name);
+          look.onsuccess = function () {
+            if (look.result && look.result.owner === owner) held.delete(name);
+          };
+        });
+      };
+      transaction.onabort = function () { failed(transaction.error); };
+    });
+  },
+
+  lockByRecord: function (folder, wait) {
+    var id = MunchorSaves.nextLock++;
+    var name = 'munchor-vesper ' + folder, owner = MunchorSaves.tab + ' ' + id;
+    var deadline = Date.now() + wait;
+    return MunchorSaves.openLockDatabase().then(function (db) {
+      return new Promise(function (granted) {
+        function attempt() {
+          MunchorSaves.takeRecord(db, name, owner).then(function (release) {
+            if (release) {
+              MunchorSaves.held[id] = release;
+              granted(id);
+            } else if (Date.now() >= deadline) {
+              granted(-1);
+            } else {
+              setTimeout(attempt, MunchorSaves.LockTryMilliseconds);
+            }
+          }, function () { granted(-1); });
+        }
+        attempt();
+      });
+    }).catch(function (e) {
+      err('The browser cannot lock the saved files: ' + e);
+      return -1;
     });
   },
 

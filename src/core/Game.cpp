@@ -51,6 +51,7 @@ Game::Game() {
             HighScoreScores[mode][row] = DefaultHighScores[row].Score;
         }
     }
+    std::memset(HighScoreRowAdded, 0, sizeof HighScoreRowAdded);
     NewHighScoreRank = HighScoreRows;
     NameInputPosition = 0;
     HighScoreBlinkTimer = 0;
@@ -71,10 +72,11 @@ int HighScoreRankFor(const Uint32 scores[HighScoreRows], Uint32 score) {
 }
 
 void OpenHighScoreRow(char names[HighScoreRows][HighScoreNameSize], Uint16 levels[HighScoreRows],
-                      Uint32 scores[HighScoreRows], int rank) {
+                      Uint32 scores[HighScoreRows], Uint8 added[HighScoreRows], int rank) {
     for (int i = HighScoreRows - 1; i > rank; i--) {
         std::memcpy(names[i], names[i - 1], HighScoreNameSize);
         levels[i] = levels[i - 1];
         scores[i] = scores[i - 1];
+        added[i] = added[i - 1];
     }
 }

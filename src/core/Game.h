@@ -64,6 +64,10 @@ public:
     char HighScoreNames[GameModeCount][HighScoreRows][HighScoreNameSize];
     Uint16 HighScoreLevels[GameModeCount][HighScoreRows];
     Uint32 HighScoreScores[GameModeCount][HighScoreRows];
+    // 1 for a row this run added and has not saved yet: a run's rows are
+    // told by what it added, never by comparing tables, as a new row may
+    // equal an old one row for row.
+    Uint8 HighScoreRowAdded[GameModeCount][HighScoreRows];
     Uint8 NewHighScoreRank;     // 0..4, or 5 when the last game took no row
     Uint8 NameInputPosition;
     Uint16 HighScoreBlinkTimer;
@@ -75,9 +79,10 @@ extern Game* TheGame;
 // whose score it is not below, so a new score goes above an equal one.
 // HighScoreRows when it ranks nowhere.
 int HighScoreRankFor(const Uint32 scores[HighScoreRows], Uint32 score);
-// Makes room at rank: the rows from there move down one, the last drops out.
+// Makes room at rank: the rows from there move down one, the last drops out;
+// the rows' marks of being added move with them.
 void OpenHighScoreRow(char names[HighScoreRows][HighScoreNameSize], Uint16 levels[HighScoreRows],
-                      Uint32 scores[HighScoreRows], int rank);
+                      Uint32 scores[HighScoreRows], Uint8 added[HighScoreRows], int rank);
 
 // Only modes 0 and 1 have a high-score table.  Any other mode (only a
 // hand-edited settings file can hold one) selects no table: the screens show

@@ -72,6 +72,19 @@ void ReportFrame(const char* what) {
     TellPageOfFrame(line);
 }
 
+// True from the end of start-up until shutdown begins: an end of the
+// program meanwhile has files to save.
+bool GameRunning = false;
+
+// An end that skipped shutdown (the X server gone): the files are saved
+// and the display is left alone.
+void SaveWhenCutShort() {
+    if (!GameRunning) return;
+    GameRunning = false;
+    SaveSettingsAndHighScores();
+    ReportFrame("exit");
+}
+
 // Progress lines reach the terminal at once, one per start-up stage.
 void Progress(const char* line) { printf("%s\n", line); }
 }  // namespace
@@ -257,6 +270,7 @@ void RunFrame() {
 }
 
 int ShutDown() {
+    GameRunning = false;
     SaveSettingsAndHighScores();
     SaveWindowChoice();
     ReportFrame("exit");
@@ -304,6 +318,8 @@ int RunGame(const CommandLineOptions& options) {
         AbandonStartUp();
         return -1;
     }
+    GameRunning = true;
+    SaveAtAnyEnd(SaveWhenCutShort);
     while (TheGame->QuitGame == 0) {
         RunFrame();
         fflush(stdout);

@@ -6,13 +6,14 @@
 // Several copies of the game may share the high-score file: each one, at
 // exit and under the folder's lock, ranks only the rows it added into the
 // file as it then is.  A shared table that cannot be read or locked is left
-// as it is, and the rows go to the player's own table instead.
+// as it is, and the rows wait in the player's own folder until a run can
+// write it.
 #include "SavedFiles.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "Audio.h"
 #include "Game.h"
@@ -21,13 +22,18 @@
 
 namespace {
 const size_t LineBufferSize = 20;  // a line holds at most 19 characters
+const int LinesPerRow = 3;          // name, level, score
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // Takes the lines of a file one by one: at most 19 characters; a longer
 // line fails the reader, and from then on, as past the end of the file,
 // every line is empty.
 class LineReader {
 public:
-    explicit LineReader(const std::string& text) : Failed(false), At(0) {
+    explicit LineReader(const std::string& text) : Failed(false), Spoiled(false), At(0) {
         // A file written on Windows ends its lines with "\r\n"; read it as
         // a text stream there would.
         Text.reserve(text.size());
@@ -47,13 +53,22 @@ public:
         if (At < Text.size() && Text[At] == '\n')
             At++;
         else if (At < Text.size())
-            Failed = true;  // the line did not fit
+            Failed = Spoiled = true;  // the line did not fit
         return line;
+    }
+
+    // Every line so far was taken whole, and only blank space is left.
+    bool TookEveryLine() const {
+        if (Spoiled) return false;
+        for (size_t i = At; i < Text.size(); i++)
+            if (!IsSpace(Text[i])) return false;
+        return true;
     }
 
 private:
     std::string Text;
     bool Failed;
+    bool Spoiled;
     size_t At;
 };
 
@@ -68,10 +83,6 @@ std::string NameFrom(const std::string& line) {
 }
 
 int NextNumber(LineReader& reader) { return ReadSavedNumber(reader.NextLine().c_str()); }
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 std::string Number(long value) {
     char buffer[24];
@@ -123,6 +134,7 @@ HighScoreTables TablesOf(const Game& game) {
     std::memcpy(tables.Names, game.HighScoreNames, sizeof tables.Names);
     std::memcpy(tables.Levels, game.HighScoreLevels, sizeof tables.Levels);
     std::memcpy(tables.Scores, game.HighScoreScores, sizeof tables.Scores);
+    std::memcpy(tables.Added, game.HighScoreRowAdded, sizeof tables.Added);
     return tables;
 }
 
@@ -130,32 +142,75 @@ void PutTables(const HighScoreTables& tables, Game& game) {
     std::memcpy(game.HighScoreNames, tables.Names, sizeof tables.Names);
     std::memcpy(game.HighScoreLevels, tables.Levels, sizeof tables.Levels);
     std::memcpy(game.HighScoreScores, tables.Scores, sizeof tables.Scores);
+    std::memcpy(game.HighScoreRowAdded, tables.Added, sizeof tables.Added);
 }
+
+namespace {
+void ReadRow(LineReader& reader, HighScoreTables& tables, int mode, int row, Uint8 added) {
+    std::string name = NameFrom(reader.NextLine());
+    std::memset(tables.Names[mode][row], 0, HighScoreNameSize);
+    std::memcpy(tables.Names[mode][row], name.data(), name.size());
+    tables.Levels[mode][row] = Uint16(NextNumber(reader));
+    tables.Scores[mode][row] = Uint32(NextNumber(reader));
+    tables.Added[mode][row] = added;
+}
+
+std::string RowText(const HighScoreTables& tables, int mode, int row) {
+    std::string text(tables.Names[mode][row], strnlen(tables.Names[mode][row], HighScoreNameSize));
+    text += '\n';
+    text += Number(tables.Levels[mode][row]);
+    // Written as "%d" of an int, so that every score reads back the same.
+    return text + Number(int(tables.Scores[mode][row]));
+}
+
+HighScoreTables EmptyTables() {
+    HighScoreTables tables;
+    std::memset(&tables, 0, sizeof tables);
+    return tables;
+}
+}  // namespace
 
 void ParseHighScoreTables(const std::string& text, HighScoreTables& tables) {
     LineReader reader(text);
-    for (int mode = 0; mode < GameModeCount; mode++) {
-        for (int row = 0; row < HighScoreRows; row++) {
-            std::string name = NameFrom(reader.NextLine());
-            std::memset(tables.Names[mode][row], 0, HighScoreNameSize);
-            std::memcpy(tables.Names[mode][row], name.data(), name.size());
-            tables.Levels[mode][row] = Uint16(NextNumber(reader));
-            tables.Scores[mode][row] = Uint32(NextNumber(reader));
-        }
-    }
+    for (int mode = 0; mode < GameModeCount; mode++)
+        for (int row = 0; row < HighScoreRows; row++) ReadRow(reader, tables, mode, row, 0);
 }
 
 std::string FormatHighScoreTables(const HighScoreTables& tables) {
     std::string text;
+    for (int mode = 0; mode < GameModeCount; mode++)
+        for (int row = 0; row < HighScoreRows; row++) text += RowText(tables, mode, row);
+    return text;
+}
+
+bool HighScoreTextReadWhole(const std::string& text) {
+    LineReader reader(text);
+    for (int line = 0; line < GameModeCount * HighScoreRows * LinesPerRow; line++)
+        reader.NextLine();
+    return reader.TookEveryLine();
+}
+
+void ParseWaitingRows(const std::string& text, HighScoreTables& waiting) {
+    waiting = EmptyTables();
+    LineReader reader(text);
     for (int mode = 0; mode < GameModeCount; mode++) {
+        int count = NextNumber(reader);
+        for (int row = 0; row < HighScoreRows && row < count; row++)
+            ReadRow(reader, waiting, mode, row, 1);
+    }
+}
+
+std::string FormatWaitingRows(const HighScoreTables& waiting) {
+    std::string text;
+    for (int mode = 0; mode < GameModeCount; mode++) {
+        std::string rows;
+        int count = 0;
         for (int row = 0; row < HighScoreRows; row++) {
-            text.append(tables.Names[mode][row],
-                        strnlen(tables.Names[mode][row], HighScoreNameSize));
-            text += '\n';
-            text += Number(tables.Levels[mode][row]);
-            // Written as "%d" of an int, so that every score reads back the same.
-            text += Number(int(tables.Scores[mode][row]));
+            if (!waiting.Added[mode][row]) continue;
+            rows += RowText(waiting, mode, row);
+            count++;
         }
+        text += Number(count) + rows;
     }
     return text;
 }
@@ -169,54 +224,31 @@ void ParseHighScoresText(const std::string& text) {
 std::string FormatHighScoresText() { return FormatHighScoreTables(TablesOf(*TheGame)); }
 
 namespace {
-bool SameRow(const HighScoreTables& a, int mode, int rowA, const HighScoreTables& b, int rowB) {
-    return a.Levels[mode][rowA] == b.Levels[mode][rowB] &&
-           a.Scores[mode][rowA] == b.Scores[mode][rowB] &&
-           std::strncmp(a.Names[mode][rowA], b.Names[mode][rowB], HighScoreNameSize) == 0;
-}
-
-// The rows of one mode's table now that the start-up table does not hold,
-// best first.
-std::vector<int> AddedRows(const HighScoreTables& atStartUp, const HighScoreTables& now, int mode) {
-    bool matched[HighScoreRows] = {};
-    std::vector<int> added;
-    for (int row = 0; row < HighScoreRows; row++) {
-        int old = 0;
-        while (old < HighScoreRows && (matched[old] || !SameRow(now, mode, row, atStartUp, old)))
-            old++;
-        if (old < HighScoreRows)
-            matched[old] = true;
-        else
-            added.push_back(row);
-    }
-    return added;
-}
-
 // Ranks one added row into the tables by the game's own ranking rule.
 void RankRow(HighScoreTables& tables, int mode, const HighScoreTables& from, int fromRow) {
     int rank = HighScoreRankFor(tables.Scores[mode], from.Scores[mode][fromRow]);
     if (rank == HighScoreRows) return;
-    OpenHighScoreRow(tables.Names[mode], tables.Levels[mode], tables.Scores[mode], rank);
+    OpenHighScoreRow(tables.Names[mode], tables.Levels[mode], tables.Scores[mode],
+                     tables.Added[mode], rank);
     std::memcpy(tables.Names[mode][rank], from.Names[mode][fromRow], HighScoreNameSize);
     tables.Levels[mode][rank] = from.Levels[mode][fromRow];
     tables.Scores[mode][rank] = from.Scores[mode][fromRow];
+    tables.Added[mode][rank] = from.Added[mode][fromRow];
 }
 }  // namespace
 
-bool TablesGainedRows(const HighScoreTables& atStartUp, const HighScoreTables& now) {
+bool TablesGainedRows(const HighScoreTables& tables) {
     for (int mode = 0; mode < GameModeCount; mode++)
-        if (!AddedRows(atStartUp, now, mode).empty()) return true;
+        for (int row = 0; row < HighScoreRows; row++)
+            if (tables.Added[mode][row]) return true;
     return false;
 }
 
-HighScoreTables MergeAddedRows(const HighScoreTables& atStartUp, const HighScoreTables& now,
-                               const HighScoreTables& onDisk) {
-    HighScoreTables merged = onDisk;
-    for (int mode = 0; mode < GameModeCount; mode++) {
-        std::vector<int> added = AddedRows(atStartUp, now, mode);
-        for (auto row = added.rbegin(); row != added.rend(); ++row)
-            RankRow(merged, mode, now, *row);
-    }
+HighScoreTables MergeAddedRows(const HighScoreTables& from, const HighScoreTables& into) {
+    HighScoreTables merged = into;
+    for (int mode = 0; mode < GameModeCount; mode++)
+        for (int row = HighScoreRows - 1; row >= 0; row--)
+            if (from.Added[mode][row]) RankRow(merged, mode, from, row);
     return merged;
 }
 
@@ -224,14 +256,8 @@ namespace {
 // The tables a run starts from when the file gives none.
 HighScoreTables DefaultTables() { return TablesOf(Game()); }
 
-// The tables as this run read them at start-up: the file's text over the
-// defaults, or the defaults when it was not read.
-HighScoreTables TablesAtStartUp() {
-    HighScoreTables tables = DefaultTables();
-    if (TheUserFolders->HighScoreFileWasRead)
-        ParseHighScoreTables(TheUserFolders->HighScoreTextAtStartUp, tables);
-    return tables;
-}
+// Marks this run's rows apart from rows waiting already, to count them.
+const Uint8 ThisRunsMark = 2;
 
 void SaveSettingsFile(const std::string& folder) {
     FolderLock lock(folder, LockFor::Writing);
@@ -242,12 +268,52 @@ void SaveSettingsFile(const std::string& folder) {
         fprintf(stderr, "Could not save the settings: %s\n", failure.c_str());
 }
 
-// Ranks this run's new rows into the table in a folder, under the folder's
-// lock.  A table that is there but cannot be read is never replaced.  False
-// when the table was not written; why then says so, or stays empty when the
-// player simply may not write there.
-bool MergeIntoTable(const std::string& folder, const HighScoreTables& atStartUp,
-                    const HighScoreTables& now, std::string& why) {
+// Where rows wait that the shared table in this folder refused: the
+// player's own folder, when the table is the shared one.
+bool WaitingRowsFolderFor(const std::string& folder, std::string& own) {
+    return FolderIsShared(folder) && FindPlayersHighScoreFolder(own) && own != folder;
+}
+
+// The rows waiting in the player's own folder, read under its lock (which
+// the caller holds).  False when none wait; why then says what kept a file
+// that is there from being read.
+bool ReadWaitingRows(const std::string& own, HighScoreTables& waiting, std::string& why) {
+    waiting = EmptyTables();
+    std::string text;
+    if (!ReadWholeFile(own + WaitingRowsFileName, false, text, &why)) return false;
+    ParseWaitingRows(text, waiting);
+    return TablesGainedRows(waiting);
+}
+
+// Before a save replaces a table whose text the reader did not take whole,
+// the text is kept beside it, once: a copy that is there already is never
+// overwritten.  False when the copy could not be made.
+bool KeepUnreadCopy(const std::string& path, const std::string& text, bool shared,
+                    std::string& why) {
+    std::string copy = path + UnreadCopySuffix, old;
+    if (ReadWholeFile(copy, shared, old, &why) || !why.empty()) {
+        why.clear();
+        fprintf(stderr, "%s: a line the game cannot read spoiled the rows after it; %s keeps "
+                "an earlier such table\n", path.c_str(), copy.c_str());
+        return true;
+    }
+    if (!WriteWholeFile(copy, text, shared, &why)) {
+        if (why.empty()) why = copy + ": the player may not write it";
+        return false;
+    }
+    fprintf(stderr, "%s: a line the game cannot read spoiled the rows after it; its text is "
+            "kept in %s\n", path.c_str(), copy.c_str());
+    return true;
+}
+
+// Ranks rows into the table in a folder, under the folder's lock: the rows
+// waiting in waitingFolder (when given) and then `rows`' added ones.  Rows
+// that waited are taken out of their file once the table holds them.  A
+// table that is there but cannot be read is never replaced, nor one that
+// would gain nothing.  False when the table was not written; why then says
+// so, or stays empty when the player simply may not write there.
+bool MergeIntoTable(const std::string& folder, const HighScoreTables& rows,
+                    const std::string& waitingFolder, std::string& why) {
     bool shared = FolderIsShared(folder);
     std::string path = folder + HighScoreFileName;
     std::string lockFailure;
@@ -259,47 +325,96 @@ bool MergeIntoTable(const std::string& folder, const HighScoreTables& atStartUp,
     RemoveStaleSaveFiles(folder);
     HighScoreTables onDisk = DefaultTables();
     std::string text;
-    if (ReadWholeFile(path, shared, text, &why))
+    bool there = ReadWholeFile(path, shared, text, &why);
+    if (there)
         ParseHighScoreTables(text, onDisk);
     else if (!why.empty())
         return false;
-    return WriteWholeFile(path, FormatHighScoreTables(MergeAddedRows(atStartUp, now, onDisk)),
-                          shared, &why);
+    // The player's own lock, always taken after the shared one.
+    std::string ignored;
+    std::unique_ptr<FolderLock> waitingLock;
+    if (!waitingFolder.empty()) waitingLock.reset(new FolderLock(waitingFolder, LockFor::Writing));
+    HighScoreTables waiting;
+    bool moving = waitingLock && waitingLock->Held() &&
+                  ReadWaitingRows(waitingFolder, waiting, ignored);
+    if (there && !moving && !TablesGainedRows(rows)) return true;
+    if (moving) onDisk = MergeAddedRows(waiting, onDisk);
+    if (there && !HighScoreTextReadWhole(text) && !KeepUnreadCopy(path, text, shared, why))
+        return false;
+    if (!WriteWholeFile(path, FormatHighScoreTables(MergeAddedRows(rows, onDisk)), shared, &why))
+        return false;
+    if (moving && !WriteWholeFile(waitingFolder + WaitingRowsFileName,
+                                  FormatWaitingRows(EmptyTables()), false, &ignored))
+        fprintf(stderr, "The rows that waited for %s are in it now, but %s%s could not be "
+                "emptied: %s\n", path.c_str(), waitingFolder.c_str(), WaitingRowsFileName,
+                ignored.c_str());
+    return true;
 }
 
-// When the shared table refuses this run's rows, they go to the player's
-// own table: the end of the line that says where they went.
-std::string KeepRowsInPlayersOwnTable(const HighScoreTables& atStartUp,
-                                      const HighScoreTables& now) {
-    std::string folder;
-    if (!FindPlayersHighScoreFolder(folder))
-        return "; the player's own folder could not be had either";
-    std::string why;
-    if (MergeIntoTable(folder, atStartUp, now, why))
-        return "; this run's rows are kept in " + folder + HighScoreFileName;
-    if (why.empty()) why = folder + HighScoreFileName + ": the player may not write it";
-    return "; nor could this run's rows be kept in " + why;
+// When the shared table refuses this run's rows, they wait for it in the
+// player's own folder: the end of the line that says where they went.
+// kept tells whether the rows are safe there.
+std::string KeepRowsWaiting(const std::string& own, const HighScoreTables& now, bool& kept) {
+    std::string path = own + WaitingRowsFileName, why;
+    FolderLock lock(own, LockFor::Writing, &why);
+    HighScoreTables waiting;
+    if (lock.Held()) {
+        ReadWaitingRows(own, waiting, why);
+        if (why.empty()) {
+            HighScoreTables ours = now;
+            int rows = 0, waitingNow = 0;
+            for (int mode = 0; mode < GameModeCount; mode++)
+                for (int row = 0; row < HighScoreRows; row++)
+                    if (ours.Added[mode][row]) ours.Added[mode][row] = ThisRunsMark, rows++;
+            HighScoreTables merged = MergeAddedRows(ours, waiting);
+            for (int mode = 0; mode < GameModeCount; mode++)
+                for (int row = 0; row < HighScoreRows; row++)
+                    if (merged.Added[mode][row] == ThisRunsMark) waitingNow++;
+            if (WriteWholeFile(path, FormatWaitingRows(merged), false, &why)) {
+                kept = true;
+                std::string where = " wait in " + path + " for the next run that can write the shared table";
+                if (waitingNow == rows) return "; this run's rows" + where;
+                return "; " + std::to_string(waitingNow) + " of this run's " + std::to_string(rows) +
+                       " rows" + where + ", the others rank below five rows waiting there already";
+            }
+        }
+    }
+    if (why.empty()) why = path + ": the player may not write it";
+    return "; nor could this run's rows wait in " + why;
 }
 
-void SaveHighScoreFile(const std::string& folder) {
+// Saves the high-score table in a folder.  True when this run's rows are
+// safe: in the table, or waiting for it.
+bool SaveHighScoreFile(const std::string& folder) {
     bool shared = FolderIsShared(folder);
     std::string path = folder + HighScoreFileName;
-    HighScoreTables atStartUp = TablesAtStartUp();
     HighScoreTables now = TablesOf(*TheGame);
-    bool gained = TablesGainedRows(atStartUp, now);
-    std::string text, why;
-    // A run that added no row leaves a table that is there as it is, even
-    // one that reads badly; only the first run writes the table.
-    if (!gained && (ReadWholeFile(path, shared, text, &why) || !why.empty())) return;
+    bool gained = TablesGainedRows(now);
+    std::string own, text, why;
+    if (!WaitingRowsFolderFor(folder, own)) own.clear();
+    // A run that added no row and has no rows waiting leaves a table that is
+    // there as it is, even one that reads badly; only the first run writes
+    // the table.
+    bool anyWaiting = !own.empty() && ReadWholeFile(own + WaitingRowsFileName, false, text);
+    if (!gained && !anyWaiting && (ReadWholeFile(path, shared, text, &why) || !why.empty()))
+        return true;
     why.clear();
-    if (MergeIntoTable(folder, atStartUp, now, why)) return;
+    if (MergeIntoTable(folder, now, own, why)) return true;
     // A file the player may not write is left alone without a word, unless
     // that loses a row this run added.
-    if (why.empty() && !gained) return;
+    if (why.empty() && !gained) return true;
     if (why.empty()) why = path + ": the player may not write it";
-    if (shared && gained) why += KeepRowsInPlayersOwnTable(atStartUp, now);
+    bool kept = false;
+    if (!own.empty() && gained)
+        why += KeepRowsWaiting(own, now, kept);
+    else if (shared && gained)
+        why += "; the player's own folder could not be had either";
     fprintf(stderr, "Could not save the high scores: %s\n", why.c_str());
+    return kept || !gained;
 }
+
+// Rows saved count as this run's no longer.
+void MarkRowsSaved() { std::memset(TheGame->HighScoreRowAdded, 0, sizeof TheGame->HighScoreRowAdded); }
 }  // namespace
 
 void LoadSettingsAndHighScores() {
@@ -311,16 +426,23 @@ void LoadSettingsAndHighScores() {
         ParseSettingsText(text);
     folders.SettingsTextSaved = FormatSettingsText();
 
-    folders.HighScoreFileWasRead = false;
     folder = folders.SharedDocumentsFolder;
     if (folder.empty()) return;
-    // Shared, so that another copy's save is never seen half-way.
-    FolderLock lock(folder, LockFor::Reading);
-    if (ReadWholeFile(folder + HighScoreFileName, FolderIsShared(folder), text)) {
-        ParseHighScoresText(text);
-        folders.HighScoreFileWasRead = true;
-        folders.HighScoreTextAtStartUp = text;
+    {
+        // Shared, so that another copy's save is never seen half-way.
+        FolderLock lock(folder, LockFor::Reading);
+        if (ReadWholeFile(folder + HighScoreFileName, FolderIsShared(folder), text))
+            ParseHighScoresText(text);
     }
+    // Rows waiting for the shared table show in it, as rows read.
+    std::string own, ignored;
+    if (!WaitingRowsFolderFor(folder, own)) return;
+    FolderLock lock(own, LockFor::Reading);
+    HighScoreTables waiting;
+    if (!ReadWaitingRows(own, waiting, ignored)) return;
+    HighScoreTables shown = MergeAddedRows(waiting, TablesOf(*TheGame));
+    std::memset(shown.Added, 0, sizeof shown.Added);
+    PutTables(shown, *TheGame);
 }
 
 void SaveSettingsAndHighScores() {
@@ -329,22 +451,30 @@ void SaveSettingsAndHighScores() {
     std::string folder = TheUserFolders->ApplicationDataFolder;
     if (!folder.empty()) SaveSettingsFile(folder);
     folder = TheUserFolders->SharedDocumentsFolder;
-    if (!folder.empty()) SaveHighScoreFile(folder);
+    if (!folder.empty() && SaveHighScoreFile(folder)) MarkRowsSaved();
 }
 
 void SaveChangedFiles() {
     if (!TheUserFolders) return;
     UserFolders& folders = *TheUserFolders;
     std::string settings = FormatSettingsText();
-    if (settings != folders.SettingsTextSaved) {
+    bool settingsSaved = settings != folders.SettingsTextSaved;
+    if (settingsSaved) {
         if (folders.ApplicationDataFolder[0]) SaveSettingsFile(folders.ApplicationDataFolder);
         folders.SettingsTextSaved = settings;
     }
     // A row whose name is still being typed is saved once the name is done.
     if (!folders.SharedDocumentsFolder[0] || TheGame->ScreenToDisplay == ScreenId::NameInputScreen)
         return;
-    if (!TablesGainedRows(TablesAtStartUp(), TablesOf(*TheGame))) return;
-    SaveHighScoreFile(folders.SharedDocumentsFolder);
-    folders.HighScoreTextAtStartUp = FormatHighScoresText();
-    folders.HighScoreFileWasRead = true;
+    if (!TablesGainedRows(TablesOf(*TheGame))) return;
+    // A save that failed is tried again at the next save (an option's or a
+    // new row's) and at the exit, not at every frame.
+    std::string tables = FormatHighScoresText();
+    if (!settingsSaved && tables == folders.HighScoreTextNotSaved) return;
+    if (SaveHighScoreFile(folders.SharedDocumentsFolder)) {
+        MarkRowsSaved();
+        folders.HighScoreTextNotSaved.clear();
+    } else {
+        folders.HighScoreTextNotSaved = tables;
+    }
 }

@@ -15,7 +15,11 @@
 // rows this run added are ranked into the file as it is now.  A run that
 // added no row leaves the file as it is.  A shared file that is there but
 // cannot be read, or whose lock cannot be had, is never written; the rows
-// then go to the player's own table, and one line on stderr says so.
+// then wait for the shared table in a file of their own in the player's
+// folder (shown merged into the tables the game shows, and moved into the
+// shared table by the next run that can write it), and one line on stderr
+// says so.  A table whose text the reader did not take whole is kept once
+// as a copy beside it before a save replaces it.
 void LoadSettingsAndHighScores();
 void SaveSettingsAndHighScores();
 
@@ -24,30 +28,43 @@ void SaveSettingsAndHighScores();
 void ParseSettingsText(const std::string& text);
 std::string FormatSettingsText();
 
-// Both high-score tables, as Game holds them.
+// Both high-score tables, as Game holds them.  Added marks the rows a run
+// added (nonzero); a row read from a file has 0.
 struct HighScoreTables {
     char Names[GameModeCount][HighScoreRows][HighScoreNameSize];
     Uint16 Levels[GameModeCount][HighScoreRows];
     Uint32 Scores[GameModeCount][HighScoreRows];
+    Uint8 Added[GameModeCount][HighScoreRows];
 };
 HighScoreTables TablesOf(const Game& game);
 void PutTables(const HighScoreTables& tables, Game& game);
 
 // The high-score file: for mode 0 then mode 1, five rows of name, level
-// and score, one a line.  The Text forms work on TheGame's tables.
+// and score, one a line.  The Text forms work on TheGame's tables.  Rows
+// read count as not added.
 void ParseHighScoreTables(const std::string& text, HighScoreTables& tables);
 std::string FormatHighScoreTables(const HighScoreTables& tables);
 void ParseHighScoresText(const std::string& text);
 std::string FormatHighScoresText();
 
-// The rows this run added are those of its tables now that the tables as
-// read at start-up do not hold (row for row, so that a second row equal to
-// an old one still counts).  Merging ranks them into the tables of the file
-// as it is now by the game's own ranking (a row goes above an equal score),
-// worst first so that they keep their order among themselves.
-bool TablesGainedRows(const HighScoreTables& atStartUp, const HighScoreTables& now);
-HighScoreTables MergeAddedRows(const HighScoreTables& atStartUp, const HighScoreTables& now,
-                               const HighScoreTables& onDisk);
+// True when the tables hold a row marked as added.
+bool TablesGainedRows(const HighScoreTables& tables);
+// Ranks the rows that `from` marks as added into `into` by the game's own
+// ranking (a row goes above an equal score), worst first so that they keep
+// their order among themselves; each keeps its mark.
+HighScoreTables MergeAddedRows(const HighScoreTables& from, const HighScoreTables& into);
+
+// True when the reader takes every line of a table's text: no line too
+// long for it (which spoils every row after it) and nothing after the
+// last row but blank space.
+bool HighScoreTextReadWhole(const std::string& text);
+
+// The file of rows waiting for the shared table: for mode 0 then mode 1,
+// the number of rows (0 to 5), then each row's name, level and score, one
+// a line, best first.  The rows parsed are marked as added, the rest of the
+// tables are empty rows.
+void ParseWaitingRows(const std::string& text, HighScoreTables& waiting);
+std::string FormatWaitingRows(const HighScoreTables& waiting);
 
 // A number as the files hold it: leading white space, an optional sign and
 // digits up to the first other character; no digits give 0.  A number
@@ -60,5 +77,7 @@ int ReadSavedNumber(const char* text);
 // or saved, and the high scores when the tables gained a row since they
 // were last read or saved and no name is being typed into it.  Each save is
 // the exit's own, the new rows ranked into the file as it is now; after it
-// the tables count as read, so that no row is added twice.
+// the rows count as saved, so that no row is added twice.  A save that
+// failed keeps its rows as this run's and is tried again at the next save
+// (an option's or a new row's) and at the exit, not at every frame.
 void SaveChangedFiles();

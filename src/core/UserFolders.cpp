@@ -13,6 +13,8 @@
 UserFolders* TheUserFolders = nullptr;
 const char* const SettingsFileName = "Munchor5.0.02.config";
 const char* const HighScoreFileName = "Munchor5.0.02.HishScores";
+const char* const WaitingRowsFileName = "Munchor5.0.02.HishScores.waiting";
+const char* const UnreadCopySuffix = ".unread";
 
 namespace {
 char* CopyOf(const std::string& text) {
@@ -22,7 +24,7 @@ char* CopyOf(const std::string& text) {
 }
 }  // namespace
 
-UserFolders::UserFolders() : HighScoreFileWasRead(false) {
+UserFolders::UserFolders() {
     std::string folder;
     if (!FindHighScoreFolder(folder)) {
         printf("error getting the common documents folder\n");

@@ -1,8 +1,6 @@
 // UserFolders: the two folders where the saved files live — the folder
 // shared by all players for the high scores and the player's own folder for
-// the settings — and the high-score file as this run read it at start-up,
-// which tells at exit which rows the run added.  Each path ends with a
-// separator.  One instance, reached through TheUserFolders; the folders are
+// the settings.  Each path ends with a separator.  One instance, reached through TheUserFolders; the folders are
 // found when it is made.
 #pragma once
 #include <string>
@@ -14,14 +12,21 @@ public:
 
     char* SharedDocumentsFolder;
     char* ApplicationDataFolder;
-    bool HighScoreFileWasRead;
-    std::string HighScoreTextAtStartUp;
     // The settings as last read or saved, which tells a change from none
     // where the files are saved whenever they change.
     std::string SettingsTextSaved;
+    // The tables as a save that failed left them, so that it is tried again
+    // at the next save rather than at every frame; empty after a save.
+    std::string HighScoreTextNotSaved;
 };
 
 extern UserFolders* TheUserFolders;
 
 extern const char* const SettingsFileName;
 extern const char* const HighScoreFileName;
+// Beside the player's own table: rows that the shared table refused, which
+// wait for the next run that can write it.
+extern const char* const WaitingRowsFileName;
+// Beside a table: its text as found, when the reader could not take it whole
+// and a save replaced it.
+extern const char* const UnreadCopySuffix;

@@ -2,8 +2,11 @@
 #include "FolderLock.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -46,7 +49,7 @@ mode_t LockFileModeFor(const std::string& folder) {
 // link, and only a regular file with one name counts.  -1 when it cannot be
 // had; why then says so, or stays empty when the player may not write in
 // the folder.
-int OpenLockFile(const std::string& folder, const std::string& path, std::string& why) {
+int OpenOrMakeLockFile(const std::string& folder, const std::string& path, std::string& why) {
     const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     int fd = -1;
     for (int attempt = 0; attempt < 3 && fd < 0; attempt++) {
@@ -73,6 +76,55 @@ int OpenLockFile(const std::string& folder, const std::string& path, std::string
         return -1;
     }
     return fd;
+}
+
+bool IsInGroup(uid_t user, gid_t folderGroup) {
+    const passwd* account = getpwuid(user);
+    if (!account) return false;
+    if (account->pw_gid == folderGroup) return true;
+    const struct group* members = getgrgid(folderGroup);
+    for (char* const* name = members ? members->gr_mem : nullptr; name && *name; name++)
+        if (std::string(*name) == account->pw_name) return true;
+    return false;
+}
+
+// How a user outside the folder's group could hold the lock: a lock file
+// open to every user, or owned by an outsider (who may open it up at will).
+// Empty when none could, and always in a folder that anybody may write,
+// where the lock is anybody's.
+std::string HowAnOutsiderCouldHold(const std::string& folder, int fd) {
+    struct stat folderInfo, info;
+    if (stat(folder.c_str(), &folderInfo) != 0 || (folderInfo.st_mode & S_IWOTH)) return "";
+    if (fstat(fd, &info) != 0) return "";
+    char mode[8];
+    snprintf(mode, sizeof mode, "%04o", unsigned(info.st_mode & 07777));
+    if (info.st_mode & S_IRWXO) return std::string("open to every user (mode ") + mode + ")";
+    if (info.st_uid != geteuid() && info.st_uid != 0 && !IsInGroup(info.st_uid, folderInfo.st_gid))
+        return "owned by user " + std::to_string(info.st_uid) + ", who is outside the folder's group";
+    return "";
+}
+
+// The folder's lock file, checked: one that a user outside the folder's
+// group could hold is taken away and made again when nobody holds it (a
+// copy that waits for it then finds it gone, as when its last holder
+// removes it), and refused while somebody does; either says so on one line.
+int OpenLockFile(const std::string& folder, const std::string& path, std::string& why) {
+    for (int remade = 0; remade < 2; remade++) {
+        int fd = OpenOrMakeLockFile(folder, path, why);
+        if (fd < 0) return -1;
+        std::string how = HowAnOutsiderCouldHold(folder, fd);
+        if (how.empty()) return fd;
+        bool removed = flock(fd, LOCK_EX | LOCK_NB) == 0 && IsFileAt(fd, path) &&
+                       unlink(path.c_str()) == 0;
+        close(fd);
+        if (!removed) {
+            why = path + ": " + how + ", so the game does not take it";
+            return -1;
+        }
+        fprintf(stderr, "%s: %s; the game made it again\n", path.c_str(), how.c_str());
+    }
+    why = path + ": made again and again";
+    return -1;
 }
 }  // namespace
 

@@ -10,3 +10,5 @@ int FinishProgram(int status) {
     EM_ASM({ if (window.munchorPage) window.munchorPage.gameEnded($0); }, status);
     return status;
 }
+
+void SaveAtAnyEnd(void (*)()) {}

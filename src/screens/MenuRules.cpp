@@ -151,7 +151,8 @@ void InsertHighScore() {
     if (rank == HighScoreRows) return;
 
     OpenHighScoreRow(game.HighScoreNames[mode], game.HighScoreLevels[mode],
-                     game.HighScoreScores[mode], rank);
+                     game.HighScoreScores[mode], game.HighScoreRowAdded[mode], rank);
+    game.HighScoreRowAdded[mode][rank] = 1;
     std::memset(game.HighScoreNames[mode][rank], 0, HighScoreNameSize);
     game.HighScoreLevels[mode][rank] = TheTiles->Level;
     game.HighScoreScores[mode][rank] = score;

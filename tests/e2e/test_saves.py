@@ -11,7 +11,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import GameRun, shared_folder_is_private  # noqa: E402
+from harness import GameRun, desktop_of, shared_folder_is_private, stop_display  # noqa: E402
+from test_journey import play_until_the_game_ends, scores_text, write  # noqa: E402
 
 DEFAULT_ROWS = ["Zub+Ora", "10", "5000", "quorquorle", "9", "4000", "S.D.L.", "8", "3000",
                 "Yib", "7", "2000", "You!", "6", "1000"]
@@ -95,6 +96,50 @@ class SavedAtExitOnly(unittest.TestCase):
             run.key("Escape")
             self.assertEqual(run.wait_exit(), 0)
             self.assertEqual(read_lines(run.settings_file)[1], "2", "the speed is saved at the exit")
+
+
+class SessionEnds(unittest.TestCase):
+    """A logout ends the game without a quit: SIGHUP, and the X server
+    going away (Xlib then ends the program itself).  Either way the row the
+    run won is kept, with the name typed so far."""
+
+    FAST_SILENT = "1\n2\n1\n0\n0\n0\n"
+    EMPTY_TABLE = scores_text([("", 0, 0)] * 5, [("", 0, 0)] * 5)  # any score ranks first
+
+    def win_a_row(self, run):
+        write(run.settings_file, self.FAST_SILENT)
+        write(run.scores_file, self.EMPTY_TABLE)
+        run.start()
+        run.to_title()
+        run.key("Return")                         # Start
+        run.wait_screen("NewGameScreen", frames=2)
+        run.key("z")
+        run.wait_screen("PlayingGameScreen", frames=2)
+        self.assertEqual(play_until_the_game_ends(run), "NameInputScreen")
+        run.type("hu")
+
+    def assert_row_kept(self, run):
+        lines = read_lines(run.scores_file)
+        self.assertEqual(lines[15], "hu", run.stderr)
+        self.assertGreater(int(lines[17]), 0)
+        run.read_report()
+        self.assertTrue(run.exited, "the report says the files were saved")
+
+    def test_hang_up_is_a_quit_that_saves(self):
+        with GameRun() as run:
+            self.win_a_row(run)
+            run.process.send_signal(signal.SIGHUP)
+            self.assertEqual(run.wait_exit(timeout=30), 0)
+            self.assert_row_kept(run)
+
+    def test_the_x_server_going_away_keeps_the_row(self):
+        with desktop_of((1280, 1024)) as desktop:
+            with GameRun() as run:
+                self.win_a_row(run)
+                stop_display(desktop.server)
+                self.assertEqual(run.wait_exit(timeout=30), 1, run.stderr)
+                self.assertIn("XIO", run.stderr)
+                self.assert_row_kept(run)
 
 
 class PipesInPlaceOfDataFiles(unittest.TestCase):

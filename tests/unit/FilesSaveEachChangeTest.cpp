@@ -136,4 +136,22 @@ TEST_F(SavedOnEachChange, ABrokenStoredTableStillTakesTheRow) {
     EXPECT_EQ(text.substr(0, 38), "Eve\n9\n9999\nAnn\n3\n4500\n77777777777\n0\n0\n");
 }
 
+// A row whose save fails (the table's place taken by a folder) stays this
+// run's: the save is not tried again at every frame, but at the next save
+// (an option's), and once the table can be written the row is in it.
+TEST_F(SavedOnEachChange, AFailedSaveIsTriedAgainAtTheNextSaveNotEveryFrame) {
+    ASSERT_EQ(mkdir(Scores.c_str(), 0755), 0);
+    AddRow("Ann", 4500);
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 5; frame++) SaveChangedFiles();
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "Could not save the high scores: " + Scores + ": not a plain file\n");
+    ASSERT_EQ(rmdir(Scores.c_str()), 0);
+    SaveChangedFiles();
+    EXPECT_FALSE(Exists(Scores)) << "not at a frame without a save";
+    TheGame->GameSpeed = 2;  // an option's save
+    SaveChangedFiles();
+    EXPECT_EQ(ReadFile(Scores).rfind("Zub+Ora\n10\n5000\nAnn\n3\n4500\n", 0), 0u);
+}
+
 }  // namespace

@@ -5,10 +5,11 @@
 // sharing one high-score file, files the player may not write, a file size
 // limit, stale temporary files and a sticky shared folder.  Shared tables
 // the game refuses and locks held elsewhere, which leave the table as it is
-// and keep a run's rows in the player's own table; a run that added nothing
-// leaves the table untouched; every failed save says so on one line.  Every test works
-// in its own temporary folder with HOME and the XDG variables pointing into
-// it.
+// while a run's rows wait for it in the player's own folder; lock files an
+// outsider could hold; a table not read whole kept once before it is
+// replaced; a run that added nothing leaves the table untouched; every
+// failed save says so on one line.  Every test works in its own temporary
+// folder with HOME and the XDG variables pointing into it.
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -96,8 +97,21 @@ std::string CapturedError(void (*work)()) {
     return testing::internal::GetCapturedStderr();
 }
 
+// The end of the line that says a run's rows wait for the shared table.
+std::string WaitLine(const std::string& waiting) {
+    return "; this run's rows wait in " + waiting + " for the next run that can write the shared table\n";
+}
+
 const char* const DefaultRows =
     "Zub+Ora\n10\n5000\nquorquorle\n9\n4000\nS.D.L.\n8\n3000\nYib\n7\n2000\nYou!\n6\n1000\n";
+
+// A table of five equal rows in mode 0 and the defaults in mode 1.
+std::string FiveRowsOf(const char* name, Uint32 score) {
+    std::string rows;
+    for (int row = 0; row < HighScoreRows; row++)
+        rows += std::string(name) + "\n1\n" + std::to_string(score) + "\n";
+    return rows + DefaultRows;
+}
 
 // A temporary home with the environment pointing into it; everything is
 // put back afterwards.
@@ -262,7 +276,7 @@ TEST_F(FilesOnDisk, OptionsAndTablesComeBackInTheNextRun) {
         TheGame->GameMode = 0;
         TheGame->GameSpeed = 2;
         TheAudio->SoundVolume = 128;
-        std::strcpy(TheGame->HighScoreNames[0][3], "Nyx");
+        AddRow("Nyx", 2000);
         SaveSettingsAndHighScores();
     }
     TestWorld world;
@@ -345,9 +359,9 @@ TEST_F(FilesOnDisk, OneFileFailingDoesNotStopTheOther) {
 // may read: a symbolic link or a second name (hard link) of somebody's other
 // file, a pipe, a table its owner made unreadable.  The game neither
 // publishes nor writes through it, and never replaces it: the entry stays
-// byte for byte, a run's new row goes to the player's own table and one
-// line says what was wrong and where the row went; a run that added no row
-// says nothing and writes nothing.
+// byte for byte, a run's new row waits for it in a file of the player's own
+// folder and one line says what was wrong and where the row went; a run that
+// added no row says nothing and writes nothing.
 struct RefusedTableCase {
     const char* Name;
     // Puts the entry at path; someone else's file is at other.
@@ -395,11 +409,12 @@ std::string EntryShown(const std::string& path) {
 class RefusedSharedTable : public FilesOnDisk,
                            public ::testing::WithParamInterface<RefusedTableCase> {};
 
-TEST_P(RefusedSharedTable, IsLeftAsItIsAndTheRowGoesToThePlayersOwnTable) {
+TEST_P(RefusedSharedTable, IsLeftAsItIsAndTheRowWaitsForIt) {
     const RefusedTableCase& c = GetParam();
     std::string privateFile = Root + "/someone-elses-secret";
     std::string scores = SharedPath + "Munchor5.0.02.HishScores";
     std::string own = Home + "/.local/share/munchor-vesper/Munchor5.0.02.HishScores";
+    std::string waiting = own + ".waiting";
     for (bool addARow : {false, true}) {
         SCOPED_TRACE(addARow ? "a run that added a row" : "a run that added nothing");
         MakeSharedFolder();
@@ -425,13 +440,12 @@ TEST_P(RefusedSharedTable, IsLeftAsItIsAndTheRowGoesToThePlayersOwnTable) {
         if (std::string(c.Name) == "unreadable_table") EXPECT_EQ(ReadFile(scores), "Old\n1\n4242\n");
         std::vector<std::string> left = FilesIn(SharedPath);
         EXPECT_EQ(left, std::vector<std::string>{"Munchor5.0.02.HishScores"}) << "no temporary file";
+        EXPECT_EQ(EntryShown(own), "missing") << "the player's own table is not the shared one";
         if (addARow) {
-            EXPECT_EQ(ReadFile(own), std::string("Zub+Ora\n10\n5000\nAnn\n3\n4500\nquorquorle\n9\n4000\n"
-                                                 "S.D.L.\n8\n3000\nYib\n7\n2000\n") + DefaultRows);
-            EXPECT_EQ(errors, "Could not save the high scores: " + scores + c.Reason +
-                                  "; this run's rows are kept in " + own + "\n");
+            EXPECT_EQ(ReadFile(waiting), "1\nAnn\n3\n4500\n0\n");
+            EXPECT_EQ(errors, "Could not save the high scores: " + scores + c.Reason + WaitLine(waiting));
         } else {
-            EXPECT_EQ(EntryShown(own), "missing");
+            EXPECT_EQ(EntryShown(waiting), "missing");
             EXPECT_EQ(errors, "");
         }
         std::string clear = "rm -rf '" + Root + "/games' '" + Home + "/.local' '" + privateFile + "'";
@@ -446,13 +460,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RefusedSharedTable, ::testing::ValuesIn(RefusedT
 
 // The table read well at start-up and then, while the game ran, got a
 // second name (a hard-link backup of the whole disk) or a pipe in its
-// place: the exit leaves it so and keeps the run's row in the player's own
-// table.
+// place: the exit leaves it so and the run's row waits for it in the
+// player's own folder.
 TEST_F(FilesOnDisk, ATableChangedWhileTheGameRunsIsLeftAsItIs) {
     const std::string table = std::string("Old\n4\n4200\n") + "\n\n\n\n\n\n\n\n\n\n\n\n" + DefaultRows;
     std::string scores = SharedPath + "Munchor5.0.02.HishScores";
     std::string backup = Root + "/backup-of-the-table";
-    std::string own = Home + "/.local/share/munchor-vesper/Munchor5.0.02.HishScores";
+    std::string waiting = Home + "/.local/share/munchor-vesper/Munchor5.0.02.HishScores.waiting";
     for (bool pipeInItsPlace : {false, true}) {
         SCOPED_TRACE(pipeInItsPlace ? "a pipe in its place" : "a hard-link backup");
         MakeSharedFolder();
@@ -473,32 +487,64 @@ TEST_F(FilesOnDisk, ATableChangedWhileTheGameRunsIsLeftAsItIs) {
         std::string errors = CapturedError(SaveSettingsAndHighScores);
         EXPECT_EQ(EntryShown(scores), entryBefore);
         if (!pipeInItsPlace) EXPECT_EQ(ReadFile(scores), table);
-        EXPECT_EQ(ReadFile(own), std::string("Zub+Ora\n10\n5000\nAnn\n3\n4500\nquorquorle\n9\n4000\n"
-                                             "S.D.L.\n8\n3000\nYib\n7\n2000\n") + DefaultRows);
+        EXPECT_EQ(ReadFile(waiting), "1\nAnn\n3\n4500\n0\n");
         EXPECT_EQ(errors.rfind("Could not save the high scores: " + scores + ": ", 0), 0u) << errors;
-        EXPECT_NE(errors.find("; this run's rows are kept in " + own + "\n"), std::string::npos) << errors;
+        EXPECT_NE(errors.find(WaitLine(waiting)), std::string::npos) << errors;
         std::string clear = "rm -rf '" + Root + "/games' '" + Home + "/.local' '" + backup + "'";
         ASSERT_EQ(system(clear.c_str()), 0);
     }
 }
 
-// Rows already kept in the player's own table stay there: the next refused
-// save ranks its row among them.
-TEST_F(FilesOnDisk, RowsKeptInThePlayersOwnTableAddUp) {
+// Rows the shared table refused wait for it in a file of their own beside
+// the player's table, however the player's own table ranks (it is not the
+// table shown); each refused save ranks its rows among them; the game shows
+// them merged into the shared table; and the next run that can write the
+// shared table moves them in, under its lock, and empties their file.
+TEST_F(FilesOnDisk, RowsWaitingForTheSharedTableAreShownAndMovedIn) {
     MakeSharedFolder();
     std::string scores = SharedPath + "Munchor5.0.02.HishScores";
+    std::string ownFolder = Home + "/.local/share/munchor-vesper/";
+    std::string waiting = ownFolder + "Munchor5.0.02.HishScores.waiting";
+    ASSERT_EQ(system(("mkdir -p '" + ownFolder + "'").c_str()), 0);
+    const std::string ownTable = FiveRowsOf("Top", 90000);
+    WriteFile(ownFolder + "Munchor5.0.02.HishScores", ownTable);
     ASSERT_EQ(mkfifo(scores.c_str(), 0664), 0);
-    for (const char* name : {"Ann", "Bob"}) {
+    struct Run {
+        const char* Name;
+        Uint32 Score;
+        const char* Waiting;
+    } runs[] = {
+        {"Ann", 4500, "1\nAnn\n3\n4500\n0\n"},
+        {"Bob", 4500, "2\nBob\n3\n4500\nAnn\n3\n4500\n0\n"},
+        {"Cy", 3500, "3\nBob\n3\n4500\nAnn\n3\n4500\nCy\n3\n3500\n0\n"},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.Name);
         TestWorld world;
         FindFolders();
         LoadSettingsAndHighScores();
         TheGame->GameMode = 0;
-        AddRow(name, 4500);
-        CapturedError(SaveSettingsAndHighScores);
+        AddRow(run.Name, run.Score);
+        EXPECT_EQ(CapturedError(SaveSettingsAndHighScores),
+                  "Could not save the high scores: " + scores + ": not a plain file" + WaitLine(waiting));
+        EXPECT_EQ(ReadFile(waiting), run.Waiting);
     }
-    EXPECT_EQ(ReadFile(Home + "/.local/share/munchor-vesper/Munchor5.0.02.HishScores"),
-              std::string("Zub+Ora\n10\n5000\nBob\n3\n4500\nAnn\n3\n4500\nquorquorle\n9\n4000\n"
-                          "S.D.L.\n8\n3000\n") + DefaultRows);
+    EXPECT_EQ(ReadFile(ownFolder + "Munchor5.0.02.HishScores"), ownTable) << "the player's own table stays";
+
+    // The shared table can be written again, and holds a row of another's.
+    ASSERT_EQ(unlink(scores.c_str()), 0);
+    WriteFile(scores, std::string("Eve\n9\n4000\n") + "\n0\n0\n\n0\n0\n\n0\n0\n\n0\n0\n" + DefaultRows);
+    TestWorld world;
+    FindFolders();
+    LoadSettingsAndHighScores();
+    const char* shown[] = {"Bob", "Ann", "Eve", "Cy", ""};
+    for (int row = 0; row < HighScoreRows; row++)
+        EXPECT_STREQ(TheGame->HighScoreNames[0][row], shown[row]) << "row " << row;
+    EXPECT_EQ(ReadFile(waiting), runs[2].Waiting) << "reading moves nothing";
+    EXPECT_EQ(CapturedError(SaveSettingsAndHighScores), "");
+    EXPECT_EQ(ReadFile(scores), std::string("Bob\n3\n4500\nAnn\n3\n4500\nEve\n9\n4000\nCy\n3\n3500\n") +
+                                    "\n0\n0\n" + DefaultRows);
+    EXPECT_EQ(ReadFile(waiting), "0\n0\n") << "nothing waits any more";
 }
 
 TEST_F(FilesOnDisk, OnlyRegularFilesAreRead) {
@@ -545,6 +591,76 @@ TEST_F(FilesOnDisk, TwoCopiesOnOneFileKeepEachOthersNewRows) {
         EXPECT_EQ(ReadFile(scores), std::string("Ann\n3\n4500\nOld\n4\n4200\nBob\n3\n100\n") +
                                         "\n0\n0\n\n0\n0\n" + DefaultRows)
             << (lastToSave ? "Bob" : "Ann") << " saved last";
+    }
+}
+
+// A new row equal, name, level and score, to the row it pushes off the
+// bottom of the table is still new: of two copies each adding a row to a
+// table of equal scores, both rows are kept, whichever saves first.
+TEST_F(FilesOnDisk, ANewRowEqualToTheRowItPushesOffIsStillNew) {
+    for (int lastToSave = 0; lastToSave < 2; lastToSave++) {
+        TestWorld world;
+        FindFolders();
+        std::string scores = std::string(TheUserFolders->SharedDocumentsFolder) + "Munchor5.0.02.HishScores";
+        WriteFile(scores, std::string("X\n3\n100\nX\n3\n100\nX\n3\n100\nX\n3\n100\nG\n3\n100\n") + DefaultRows);
+        Game* worldGame = TheGame;
+        Game games[2];
+        const char* names[2] = {"G", "B"};
+        for (int copy = 0; copy < 2; copy++) {
+            TheGame = &games[copy];
+            LoadSettingsAndHighScores();
+            TheGame->GameMode = 0;
+            AddRow(names[copy], 100);
+        }
+        for (int turn = 0; turn < 2; turn++) {
+            TheGame = &games[turn == 0 ? 1 - lastToSave : lastToSave];
+            SaveSettingsAndHighScores();
+        }
+        TheGame = worldGame;
+        std::string last = names[lastToSave], first = names[1 - lastToSave];
+        EXPECT_EQ(ReadFile(scores), last + "\n3\n100\n" + first + "\n3\n100\nX\n3\n100\nX\n3\n100\nX\n3\n100\n" +
+                                        DefaultRows)
+            << last << " saved last";
+    }
+}
+
+// A table whose text the reader cannot take whole (a line too long spoils
+// the rows after it) is kept beside it before a save replaces it: once, as
+// the first such text found, never overwritten; one line says so.  In the
+// shared folder and in the player's own.
+TEST_F(FilesOnDisk, ATableNotReadWholeIsKeptOnceBeforeItIsReplaced) {
+    const std::string spoiled[2] = {
+        "Zub+Ora\n10\n5000\nABCDEFGHIJKLMNOPQRST\n9\n4000\nS.D.L.\n8\n3000\nYib\n7\n2000\n",
+        std::string(DefaultRows) + DefaultRows + "Trailing\n1\n2\n",
+    };
+    for (bool shared : {false, true}) {
+        SCOPED_TRACE(shared ? "in the shared folder" : "in the player's own folder");
+        if (shared) MakeSharedFolder();
+        for (int run = 0; run < 2; run++) {
+            TestWorld world;
+            FindFolders();
+            std::string folder = TheUserFolders->SharedDocumentsFolder;
+            ASSERT_EQ(FolderIsShared(folder), shared);
+            std::string scores = folder + "Munchor5.0.02.HishScores", copy = scores + ".unread";
+            WriteFile(scores, spoiled[run]);
+            LoadSettingsAndHighScores();
+            TheGame->GameMode = 0;
+            AddRow("Ann", 99999);
+            std::string errors = CapturedError(SaveSettingsAndHighScores);
+            EXPECT_EQ(ReadFile(copy), spoiled[0]) << "run " << run;
+            EXPECT_EQ(ReadFile(scores).rfind("Ann\n3\n99999\n", 0), 0u) << "the row is saved";
+            std::string line = scores + ": a line the game cannot read spoiled the rows after it; " +
+                               (run == 0 ? "its text is kept in " + copy
+                                         : copy + " keeps an earlier such table");
+            EXPECT_EQ(errors, line + "\n");
+            if (shared) {
+                struct stat info;
+                ASSERT_EQ(stat(copy.c_str(), &info), 0);
+                EXPECT_EQ(info.st_mode & 07777, 0664u) << "the group may read it as the table";
+            }
+        }
+        std::string clear = "rm -rf '" + Root + "/games' '" + Home + "/.local'";
+        ASSERT_EQ(system(clear.c_str()), 0);
     }
 }
 
@@ -667,10 +783,10 @@ const HeldLockCase HeldLockCases[] = {
 
 // A copy of the game that holds the folder's lock and does not let it go
 // (hung, stopped, or only slow beyond all reason): after the wait the
-// shared table is left as it is and this run's row goes to the player's own
-// table, which says so on one line.  In the player's own folder there is no
-// other place, and the line says the row is lost.
-TEST_F(FilesOnDisk, ALockHeldElsewhereLeavesTheTableAndKeepsTheRowInThePlayersOwn) {
+// shared table is left as it is and this run's row waits for it in the
+// player's own folder, which one line says.  In the player's own folder
+// there is no other place, and the line says the row is lost.
+TEST_F(FilesOnDisk, ALockHeldElsewhereLeavesTheTableAndTheRowWaits) {
     ShortLockWait wait(300);
     const std::string original = std::string("Old\n4\n4200\n") + "\n\n\n\n\n\n\n\n\n\n\n\n" + DefaultRows;
     for (const HeldLockCase& c : HeldLockCases) {
@@ -687,6 +803,7 @@ TEST_F(FilesOnDisk, ALockHeldElsewhereLeavesTheTableAndKeepsTheRowInThePlayersOw
         TheGame->GameMode = 0;
         AddRow("Ann", 99999);
         std::string errors;
+        std::string waiting = own + ".waiting";
         {
             std::unique_ptr<FolderLock> here;
             std::unique_ptr<LockHolder> there;
@@ -707,8 +824,8 @@ TEST_F(FilesOnDisk, ALockHeldElsewhereLeavesTheTableAndKeepsTheRowInThePlayersOw
         std::string line = "Could not save the high scores: " + scores + ": could not lock " + folder +
                            ".munchor-lock: held by another copy of the game for 300 ms";
         if (c.Shared) {
-            EXPECT_EQ(errors, line + "; this run's rows are kept in " + own + "\n");
-            EXPECT_EQ(ReadFile(own).rfind("Ann\n3\n99999\nZub+Ora\n10\n5000\n", 0), 0u) << ReadFile(own);
+            EXPECT_EQ(errors, line + WaitLine(waiting));
+            EXPECT_EQ(ReadFile(waiting), "1\nAnn\n3\n99999\n0\n");
         } else {
             EXPECT_EQ(errors, line + "\n");
         }
@@ -828,6 +945,77 @@ const UnwritableCase UnwritableCases[] = {
     {"unreadable high scores", false, 0000, false, false},
     {"read-only high scores that lose a new row", false, 0444, true, true},
 };
+
+// A lock file that a player outside the folder's group could hold (open
+// to every user, or owned by such a player, who may open it up at will) is
+// never trusted: made again when nobody holds it, refused at once while
+// somebody does, the run's row then waiting; either says so on one line.
+TEST_F(FilesOnDisk, ALockFileAnOutsiderCouldHoldIsNotTrusted) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give the lock file to another user";
+    const struct {
+        const char* Name;
+        mode_t Mode;
+        uid_t Owner;
+        const char* How;
+    } cases[] = {
+        {"open to every user", 0666, 0, "open to every user (mode 0666)"},
+        {"owned by an outsider", 0660, AsOrdinaryPlayer::Nobody,
+         "owned by user 65534, who is outside the folder's group"},
+    };
+    std::string scores = SharedPath + "Munchor5.0.02.HishScores", lockFile = SharedPath + ".munchor-lock";
+    std::string waiting = Home + "/.local/share/munchor-vesper/Munchor5.0.02.HishScores.waiting";
+    for (const auto& c : cases) {
+        for (bool held : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (held ? ", held" : ", not held"));
+            MakeSharedFolder();
+            WriteFile(scores, DefaultRows);
+            int fd = open(lockFile.c_str(), O_RDONLY | O_CREAT | O_EXCL, 0600);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(fchmod(fd, c.Mode), 0);
+            ASSERT_EQ(fchown(fd, c.Owner, -1), 0);
+            int ready[2];
+            ASSERT_EQ(pipe(ready), 0);
+            pid_t holder = -1;
+            if (held) {
+                holder = fork();
+                if (holder == 0) {
+                    if (flock(fd, LOCK_EX) != 0 || write(ready[1], "y", 1) != 1) _exit(1);
+                    for (;;) pause();
+                }
+                char got = 0;
+                ASSERT_EQ(read(ready[0], &got, 1), 1);
+            }
+            close(ready[0]);
+            close(ready[1]);
+            close(fd);
+            std::string errors;
+            {
+                TestWorld world;
+                FindFolders();
+                errors = CapturedError(LoadSettingsAndHighScores);
+                TheGame->GameMode = 0;
+                AddRow("Ann", 99999);
+                errors += CapturedError(SaveSettingsAndHighScores);
+            }
+            if (holder > 0) {
+                kill(holder, SIGKILL);
+                waitpid(holder, nullptr, 0);
+            }
+            if (held) {
+                EXPECT_EQ(errors, "Could not save the high scores: " + scores + ": could not lock " +
+                                      lockFile + ": " + c.How + ", so the game does not take it" +
+                                      WaitLine(waiting));
+                EXPECT_EQ(ReadFile(scores), DefaultRows);
+                EXPECT_EQ(ReadFile(waiting), "1\nAnn\n3\n99999\n0\n");
+            } else {
+                EXPECT_EQ(errors, lockFile + ": " + c.How + "; the game made it again\n");
+                EXPECT_EQ(ReadFile(scores).rfind("Ann\n3\n99999\n", 0), 0u);
+            }
+            std::string clear = "rm -rf '" + Root + "/games' '" + Home + "/.local'";
+            ASSERT_EQ(system(clear.c_str()), 0);
+        }
+    }
+}
 
 // A file its owner made read-only or unreadable is one the player may not
 // write: it stays byte for byte, and only a lost new row is worth a line.

@@ -88,8 +88,9 @@ class _SiteHandler(http.server.SimpleHTTPRequestHandler):
 class SiteServer:
     """The site on 127.0.0.1 at a free port, served from a thread."""
 
-    def __init__(self, folder=None):
+    def __init__(self, folder=None, host="127.0.0.1"):
         self.folder = folder or SITE
+        self.host = host  # the name pages open it by (a browser may map it to 127.0.0.1)
         handler = functools.partial(_SiteHandler, directory=self.folder)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.httpd.daemon_threads = True
@@ -98,7 +99,7 @@ class SiteServer:
         self.thread.start()
 
     def url(self, query=None, page="index.html"):
-        address = "http://127.0.0.1:%d/%s" % (self.port, page)
+        address = "http://%s:%d/%s" % (self.host, self.port, page)
         if query:
             address += "?" + (query if isinstance(query, str) else urllib.parse.urlencode(query))
         return address
@@ -428,6 +429,10 @@ class Chromium(Browser):
 
     def __init__(self, server, width=900, height=800, touch=False):
         super().__init__(server, width, height)
+        # A server known by another name than 127.0.0.1: a plain-http host,
+        # which the browser does not count as a secure context.
+        named = ["--host-resolver-rules=MAP %s 127.0.0.1" % server.host] \
+            if server.host != "127.0.0.1" else []
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
         options = webdriver.ChromeOptions()
@@ -440,7 +445,7 @@ class Chromium(Browser):
                          # A game in a window behind another runs on.
                          "--disable-background-timer-throttling",
                          "--disable-backgrounding-occluded-windows",
-                         "--disable-renderer-backgrounding"):
+                         "--disable-renderer-backgrounding", *named):
             options.add_argument(argument)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")

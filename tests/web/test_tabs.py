@@ -50,6 +50,47 @@ class TwoTabs(browser.BrowserTestCase):
             "return new TextDecoder('latin1').decode(Module.FS.readFile(arguments[0]));", SCORES),
             "the second tab's table to hold the first tab's row")
 
+    def test_on_a_plain_http_host_the_tabs_still_share_the_lock(self):
+        """navigator.locks exists only in a secure context: served by name
+        over plain http, the game's lock is a record in IndexedDB, which one
+        tab holds while the other waits in vain, and has once it is let go."""
+        server = browser.SiteServer(host="munchor.test")
+        self.addCleanup(server.close)
+        page = browser.Chromium(server)
+        self.addCleanup(self.quit, page)
+        page.open()
+        self.assertEqual([False, False], page.script(
+            "return [window.isSecureContext, 'locks' in navigator];"))
+        first = page.driver.current_window_handle
+        second = page.open_window()
+        page.switch_window(second)
+        page.open()
+        page.wait_until(lambda p: p.script("return typeof MunchorSaves !== 'undefined';"),
+                        "the game's saves to load")
+        held = page.driver.execute_async_script(LOCK, 5000)
+        self.assertGreaterEqual(held, 0, "a lock on a plain-http host")
+        page.switch_window(first)
+        page.wait_until(lambda p: p.script("return typeof MunchorSaves !== 'undefined';"),
+                        "the game's saves to load")
+        self.assertEqual(-1, page.driver.execute_async_script(LOCK, 300),
+                         "the other tab holds it")
+        page.switch_window(second)
+        page.script("MunchorSaves.release(arguments[0]);", held)
+        page.switch_window(first)
+        self.assertGreaterEqual(page.driver.execute_async_script(LOCK, 5000), 0,
+                                "had once the other tab let it go")
+
+    def quit(self, page):
+        errors = page.console_errors()
+        page.quit()
+        self.assertEqual([], errors, "the page logged errors")
+
+
+# Takes the game's own folder lock from the page: the lock's id, or -1.
+LOCK = """
+const done = arguments[arguments.length - 1];
+MunchorSaves.lock('/munchor-vesper/', true, arguments[0]).then(done);
+"""
 
 
 if __name__ == "__main__":
