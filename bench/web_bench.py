@@ -5,9 +5,13 @@
 - page load to the game's first frame (its thank-you page, faded in), in a
   fresh profile of a browser that has finished starting;
 - frames a second over 30 s of play at each pace, and the main thread's
-  busy time per frame (Chromium's own TaskDuration, divided by frames).
+  busy time per frame (Chromium's own TaskDuration, divided by frames);
+- the same page under Lighthouse's mobile profile (a mid-tier phone on a
+  slow mobile network): the first frame from a fresh profile and again on
+  a second visit (served by the service worker), when the whole game is
+  in, and the bytes downloaded.
 
-Usage: /usr/bin/python3 bench/web_bench.py [--seconds 30] [--loads 3]
+Usage: /usr/bin/python3 bench/web_bench.py [--seconds 30] [--loads 3] [--mobile-loads 5]
 Prints a Markdown table.
 """
 import argparse
@@ -42,6 +46,11 @@ FRAME_CLOCK = r"""
 })();
 """
 PACES = [("Slow", 53), ("Normal", 25), ("Fast", 15)]   # name, milliseconds a frame
+# Lighthouse's mobile profile: 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s
+# up (in bytes a second, as DevTools takes them), the CPU 4 times slower.
+MOBILE_NETWORK = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
+                  "uploadThroughput": 750e3 / 8}
+MOBILE_CPU_SLOWDOWN = 4
 BROWSER_SETTLES = 2   # seconds after a fresh browser starts
 
 
@@ -72,6 +81,54 @@ def first_frame_ms(server):
         page.wait_until(lambda p: p.script("return window.munchorFrameTimes.length > 0;"),
                         "the first frame")
         return page.script("return window.munchorFrameTimes[0];")
+
+
+def emulate_mobile(page):
+    """Puts the page's browser on the mobile profile's network and CPU."""
+    page.driver.execute_cdp_cmd("Network.enable", {})
+    page.driver.execute_cdp_cmd("Network.emulateNetworkConditions", MOBILE_NETWORK)
+    page.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": MOBILE_CPU_SLOWDOWN})
+
+
+def wait_first_frame(page):
+    page.wait_until(lambda p: p.script("return window.munchorFrameTimes.length > 0;"),
+                    "the first frame", timeout=120)
+    return page.script("return window.munchorFrameTimes[0];")
+
+
+def mobile_visits(server):
+    """Under the mobile profile, from a fresh profile: the first frame (ms
+    from opening the page), the whole game in (ms), the bytes downloaded;
+    then a second visit's first frame (ms), once the service worker keeps
+    the site."""
+    with open_page(server) as page:
+        time.sleep(BROWSER_SETTLES)
+        page.navigate(server.url(page="manifest.webmanifest"))
+        emulate_mobile(page)
+        page.open(step=False)
+        cold = wait_first_frame(page)
+        page.wait_until(lambda p: p.script("return window.munchorLoad.whole;"), "the whole game",
+                        timeout=120)
+        whole = page.script("return performance.now();")
+        downloaded = page.script("return window.munchorLoad.bytes;")
+        page.wait_until(lambda p: p.script("return !!navigator.serviceWorker.controller;"),
+                        "the service worker", timeout=120)
+        page.open(step=False)
+        warm = wait_first_frame(page)
+        return cold, whole, downloaded, warm
+
+
+def mobile_rows(server, loads):
+    visits = [mobile_visits(server) for _ in range(loads)]
+    cold, whole, downloaded, warm = (statistics.median(v[i] for v in visits) for i in range(4))
+    return [
+        ("first frame, mobile profile, fresh profile", "%.2f s (median of %d)" % (cold / 1000, loads),
+         "within 2.5 s"),
+        ("first frame, mobile profile, second visit", "%.2f s (median of %d)" % (warm / 1000, loads),
+         "within 1 s"),
+        ("the whole game in (music too), mobile profile", "%.1f s; %.2f MB downloaded"
+         % (whole / 1000, downloaded / 1e6), ""),
+    ]
 
 
 def task_seconds(page):
@@ -111,6 +168,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--loads", type=int, default=3)
+    parser.add_argument("--mobile-loads", type=int, default=5)
+    parser.add_argument("--mobile-only", action="store_true", help="only the mobile profile's rows")
     options = parser.parse_args()
     if not browser.site_is_built():
         sys.exit("no site in %s: bash scripts/build-web.sh" % browser.SITE)
@@ -119,16 +178,28 @@ def main():
     rows = [("the download, every file of the site (gzip -9)", "%.2f MB (%.2f MB raw)"
              % (packed / 1e6, raw / 1e6), "at most 4 MB")]
     with browser.SiteServer() as server:
-        loads = [first_frame_ms(server) for _ in range(options.loads)]
-        rows.append(("page load to the game's first frame, local server, fresh profile",
-                     "%.2f s (median of %d)" % (statistics.median(loads) / 1000, len(loads)),
-                     "within 2 s"))
-        for index, (name, delay) in enumerate(PACES):
-            fps, busy = play_figures(server, index, options.seconds)
-            rows.append(("frames a second over %g s of play at the \"%s\" pace" % (options.seconds, name),
-                         "%.1f of %.1f" % (fps, 1000.0 / delay),
-                         "40 of 40" if name == "Normal" else ""))
-            rows.append(("the main thread's busy time per frame, \"%s\"" % name, "%.1f ms" % busy, ""))
+        if options.mobile_loads:
+            rows += mobile_rows(server, options.mobile_loads)
+        if not options.mobile_only:
+            rows += local_rows(server, options)
+    print_rows(rows)
+
+
+def local_rows(server, options):
+    """The local server's rows: the first frame, then each pace's play."""
+    loads = [first_frame_ms(server) for _ in range(options.loads)]
+    rows = [("page load to the game's first frame, local server, fresh profile",
+             "%.2f s (median of %d)" % (statistics.median(loads) / 1000, len(loads)), "within 2 s")]
+    for index, (name, delay) in enumerate(PACES):
+        fps, busy = play_figures(server, index, options.seconds)
+        rows.append(("frames a second over %g s of play at the \"%s\" pace" % (options.seconds, name),
+                     "%.1f of %.1f" % (fps, 1000.0 / delay),
+                     "40 of 40" if name == "Normal" else ""))
+        rows.append(("the main thread's busy time per frame, \"%s\"" % name, "%.1f ms" % busy, ""))
+    return rows
+
+
+def print_rows(rows):
     print("| what | measured | goal |")
     print("|---|---|---|")
     for row in rows:

@@ -481,6 +481,21 @@ bool EnterInstalledDataFolder() {
     return chdir(folder.c_str()) == 0;
 }
 
+#ifdef __EMSCRIPTEN__
+const bool DataArrivesLate = true;
+
+// web/loader.js: the promise of the data the game needs beyond its first page.
+EM_ASYNC_JS(void, WaitForBrowserData, (), {
+    if (Module.munchorGameData) await Module.munchorGameData;
+});
+
+void WaitForGameData() { WaitForBrowserData(); }
+#else
+const bool DataArrivesLate = false;
+
+void WaitForGameData() {}
+#endif
+
 int FinishProgram(int status) {
 #ifdef __EMSCRIPTEN__
     fflush(stdout);

@@ -119,6 +119,14 @@ bool EnterInstalledDataFolder();
 // centred, one the player is resizing stays where it is.
 void SetWindowCentring(bool centred);
 
+// True where the game's data comes over a network while it starts (a
+// browser): the fonts and the fade tile come first, for the first page,
+// and WaitForGameData returns once the rest of the pictures, the maze maps
+// and the sounds are there too.  Music may come later still (web/).  On
+// the desktop everything is there from the start.
+extern const bool DataArrivesLate;
+void WaitForGameData();
+
 // The program's last step, given main's exit status and returning it.  In
 // the browser, where main's return goes unseen (the game's own loop runs
 // there through ASYNCIFY), the page is told that the game has ended and

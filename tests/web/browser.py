@@ -74,7 +74,9 @@ class _SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map)
     extensions_map.update({".wasm": "application/wasm", ".js": "text/javascript",
                            ".data": "application/octet-stream", ".css": "text/css",
-                           ".html": "text/html", ".json": "application/json"})
+                           ".html": "text/html", ".json": "application/json",
+                           ".pack": "application/octet-stream",
+                           ".webmanifest": "application/manifest+json"})
 
     def end_headers(self):
         # Each test starts from what is on disk now.
@@ -329,10 +331,13 @@ class Browser:
         self.navigate(self.server.url(query))
 
     def begin(self):
-        """Lifts the page's cover with a click, as a player starts."""
+        """Lifts the page's cover with a click, as a player starts, once the
+        cover invites it (the game has shown its first page and what it
+        needs to start is in)."""
         self.wait_until(lambda b: b.script(
-            "const c = document.getElementById('cover'); return !!c && !c.hidden;"),
-            "the cover")
+            "const c = document.getElementById('cover');"
+            "return !!c && !c.hidden && !c.classList.contains('loading');"),
+            "the cover's invitation")
         left, top, width, height = self.canvas_rect()
         self.pointer([("move", left + width / 2, top + height / 2), ("down",), ("up",)])
         self.wait_until(lambda b: b.script("return document.getElementById('cover').hidden;"),
