@@ -46,11 +46,7 @@ FRAME_CLOCK = r"""
 })();
 """
 PACES = [("Slow", 53), ("Normal", 25), ("Fast", 15)]   # name, milliseconds a frame
-# Lighthouse's mobile profile: 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s
-# up (in bytes a second, as DevTools takes them), the CPU 4 times slower.
-MOBILE_NETWORK = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
-                  "uploadThroughput": 750e3 / 8}
-MOBILE_CPU_SLOWDOWN = 4
+
 BROWSER_SETTLES = 2   # seconds after a fresh browser starts
 
 
@@ -83,13 +79,6 @@ def first_frame_ms(server):
         return page.script("return window.munchorFrameTimes[0];")
 
 
-def emulate_mobile(page):
-    """Puts the page's browser on the mobile profile's network and CPU."""
-    page.driver.execute_cdp_cmd("Network.enable", {})
-    page.driver.execute_cdp_cmd("Network.emulateNetworkConditions", MOBILE_NETWORK)
-    page.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": MOBILE_CPU_SLOWDOWN})
-
-
 def wait_first_frame(page):
     page.wait_until(lambda p: p.script("return window.munchorFrameTimes.length > 0;"),
                     "the first frame", timeout=120)
@@ -103,8 +92,7 @@ def mobile_visits(server):
     the site."""
     with open_page(server) as page:
         time.sleep(BROWSER_SETTLES)
-        page.navigate(server.url(page="manifest.webmanifest"))
-        emulate_mobile(page)
+        page.emulate_mobile()
         page.open(step=False)
         cold = wait_first_frame(page)
         page.wait_until(lambda p: p.script("return window.munchorLoad.whole;"), "the whole game",

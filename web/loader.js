@@ -193,22 +193,17 @@
     return next();
   };
 
-  // The download's bytes as they arrive, counted.
+  // The download's bytes, counted as they arrive, however long the
+  // unpacking waits (the whole pack may wait here).
   function counted(body) {
-    var reader = body.getReader();
-    return new ReadableStream({
-      pull: function (controller) {
-        return reader.read().then(function (result) {
-          if (result.done) {
-            controller.close();
-            return;
-          }
-          bytesIn += result.value.length;
-          showProgress();
-          controller.enqueue(result.value);
-        });
+    var everything = { highWaterMark: Infinity };
+    return body.pipeThrough(new TransformStream({
+      transform: function (chunk, controller) {
+        bytesIn += chunk.length;
+        showProgress();
+        controller.enqueue(chunk);
       },
-    });
+    }, everything, everything));
   }
 
   function readFiles(reader, entries, index) {

@@ -122,7 +122,9 @@ def main(argv=None):
     served = []
     for path in args.page:
         name = os.path.basename(path)
-        shutil.copyfile(path, os.path.join(args.out, name))
+        target = os.path.join(args.out, name)
+        if not (os.path.exists(target) and os.path.samefile(path, target)):
+            shutil.copyfile(path, target)
         served.append(name)
     with open(os.path.join(args.out, PACK), "wb") as f:
         f.write(build_pack(entries, build))

@@ -39,6 +39,13 @@ CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 FIREFOX = "/usr/bin/firefox-esr"
 
+# Lighthouse's mobile profile, a mid-tier phone on a slow mobile network:
+# 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up (in bytes a second, as
+# DevTools takes them), the CPU 4 times slower.
+MOBILE_NETWORK = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
+                  "uploadThroughput": 750e3 / 8}
+MOBILE_CPU_SLOWDOWN = 4
+
 # WebDriver's key values; Selenium's Keys hold the same ones.
 KEYS = {
     "Up": "\ue013", "Down": "\ue015", "Left": "\ue012", "Right": "\ue014",
@@ -544,6 +551,22 @@ class Chromium(Browser):
 
     def navigate(self, url):
         self.driver.get(url)
+
+    def emulate_network(self, conditions):
+        """DevTools' network conditions (MOBILE_NETWORK, or offline) for
+        this page's loads from now on."""
+        self.driver.execute_cdp_cmd("Network.enable", {})
+        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", conditions)
+
+    def emulate_mobile(self):
+        """The mobile profile's network and CPU, set on a file of the site
+        that is no page of it (so that the slower CPU stays with the site's
+        own process); what that file's view logged (no icon) is forgotten."""
+        self.navigate(self.server.url(page="manifest.webmanifest"))
+        self.console_errors()
+        self._errors = []
+        self.emulate_network(MOBILE_NETWORK)
+        self.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": MOBILE_CPU_SLOWDOWN})
 
     def script(self, body, *args):
         return self.driver.execute_script(body, *args)
