@@ -93,6 +93,16 @@ class _SiteHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def copyfile(self, source, outputfile):
+        # A file held back (SiteServer.hold_back) stops after its first
+        # bytes until the test lets the rest go.
+        held = getattr(self.server, "held_back", None)
+        if held and self.path.split("?")[0].lstrip("/") == held[0]:
+            outputfile.write(source.read(held[1]))
+            outputfile.flush()
+            held[2].wait(TIMEOUT)
+        super().copyfile(source, outputfile)
+
 
 class SiteServer:
     """The site on 127.0.0.1 at a free port, served from a thread."""
@@ -105,6 +115,13 @@ class SiteServer:
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
+
+    def hold_back(self, name, size):
+        """From now on the file `name` is served only up to `size` bytes
+        until the returned event is set (or the longest wait has passed)."""
+        release = threading.Event()
+        self.httpd.held_back = (name, size, release)
+        return release
 
     def url(self, query=None, page="index.html"):
         address = "http://127.0.0.1:%d/%s" % (self.port, page)
@@ -559,12 +576,8 @@ class Chromium(Browser):
         self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", conditions)
 
     def emulate_mobile(self):
-        """The mobile profile's network and CPU, set on a file of the site
-        that is no page of it (so that the slower CPU stays with the site's
-        own process); what that file's view logged (no icon) is forgotten."""
-        self.navigate(self.server.url(page="manifest.webmanifest"))
-        self.console_errors()
-        self._errors = []
+        """The mobile profile's network and CPU for this tab's pages from
+        now on (both stay through navigations)."""
         self.emulate_network(MOBILE_NETWORK)
         self.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": MOBILE_CPU_SLOWDOWN})
 

@@ -36,11 +36,16 @@ def sound_seconds(name):
         return sound.getnframes() / float(sound.getframerate())
 
 
+def pack_header(folder):
+    """The pack's header and its length in bytes."""
+    with open(os.path.join(folder, PACK), "rb") as f:
+        first, line = f.readline(), f.readline()
+    return json.loads(line), len(first) + len(line)
+
+
 def pack_build(folder):
     """The build's name, from the pack's header."""
-    with open(os.path.join(folder, PACK), "rb") as f:
-        f.readline()
-        return json.loads(f.readline())["build"]
+    return pack_header(folder)[0]["build"]
 
 
 def cover_state(page):
@@ -123,6 +128,24 @@ class LoadingTest(browser.BrowserTestCase):
                                       for length in p.sounds_started()), "the start sound")
         page.wait_until(lambda p: len(music_started(p)) >= 2, "the game's music")
         self.assertEqual(["running"], page.audio_states())
+
+    def test_a_track_played_before_it_arrives_starts_when_it_does(self):
+        header, header_bytes = pack_header(browser.SITE)
+        to_start = header_bytes + sum(part["bytes"] for part in header["parts"] if part["name"] != "late")
+        page = self.open_browser()
+        release = page.server.hold_back(PACK, to_start)
+        page.open()
+        page.begin()
+        j.through_start_pages(page)
+        page.wait_frames(40)
+        self.assertEqual([], music_started(page), "a track played before its bytes came")
+        self.assertEqual(0, page.script(
+            "return Module.FS.stat('/data/music/Title_Music.ogg').size;"))
+        release.set()
+        page.wait_until(lambda p: len(music_started(p)) == 1, "the title's track once it arrives")
+        page.wait_until(lambda p: p.script("return window.munchorLoad.whole;"), "the whole download")
+        page.wait_frames(40)
+        self.assertEqual(1, len(music_started(page)), "the title's track started more than once")
 
     def test_offline_the_page_opens_and_plays(self):
         page = self.open_browser()
