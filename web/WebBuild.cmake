@@ -40,7 +40,7 @@ set(MUNCHOR_WEB_PAGE
     ${CMAKE_SOURCE_DIR}/packaging/web-icons/icon-maskable-512.png)
 
 # The JavaScript calls that wait for the browser (ASYNCIFY unwinds through them).
-set(MUNCHOR_WEB_ASYNC_CALLS WaitForBrowserPaint,EndBrowserFrame,SDL_Delay,TTF_OpenFontRW,TTF_OpenFont)
+set(MUNCHOR_WEB_ASYNC_CALLS WaitForBrowserPaint,EndBrowserFrame,SDL_Delay,TTF_OpenFontRW)
 
 add_compile_options(-sUSE_SDL=1 -include ${CMAKE_SOURCE_DIR}/web/sdl12-declarations.h)
 

@@ -141,11 +141,6 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  TTF_OpenFont__deps: ['TTF_OpenFontRW', 'SDL_RWFromFile'],
-  TTF_OpenFont: function(filename, size) {
-    return _TTF_OpenFontRW(_SDL_RWFromFile(filename, 0), 1, size);
-  },
-
   TTF_WasInit__deps: ['$SDL'],
   TTF_WasInit: function() {
     return SDL.ttfContext ? 1 : 0;
@@ -168,11 +163,5 @@ mergeInto(LibraryManager.library, {
     if (w) HEAP32[w >> 2] = MunchorFonts.width(font, MunchorFonts.latin1(text));
     if (h) HEAP32[h >> 2] = font.height;
     return 0;
-  },
-
-  TTF_FontHeight__deps: ['$SDL'],
-  TTF_FontHeight: function(fontId) {
-    var font = SDL.fonts[fontId];
-    return font && font.height ? font.height : 0;
   },
 });

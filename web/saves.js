@@ -3,7 +3,7 @@
 // the options and the high-score tables outlive a reload or a closed
 // browser; navigator.locks stands for the desktop's folder lock, shared by
 // every tab of the game.  The game's platform layer calls these while it
-// waits (see the browser's part of src/core/Platform.cpp):
+// waits (src/platform/Folders.browser.cpp, FolderLock.browser.cpp):
 //   open(folder)            mounts the store at the folder, 1 when it can
 //   lock(folder, ex, wait)  the folder's lock, or -1 after wait milliseconds
 //   release(id)             lets a lock go

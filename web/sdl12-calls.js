@@ -9,10 +9,6 @@ mergeInto(LibraryManager.library, {
     if (copy && SDL.surfaces[surf].munchorKeyed) SDL.surfaces[copy].munchorKeyed = true;
     return copy;
   },
-  // Only used to centre a desktop window; the page centres the canvas.
-  SDL_putenv: function(setting) {
-    return 0;
-  },
   // A file handle is a number here, and 0 is the null handle: freeing the
   // last handle must not give that number out again (the browser's SDL
   // drops every free slot at the end, the reserved first one included).

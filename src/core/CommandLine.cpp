@@ -1,5 +1,5 @@
 // CommandLine: turns the program's arguments into CommandLineOptions.
-// Without arguments the game starts as it always has.
+// Without arguments the remembered window and view hold.
 #include "CommandLine.h"
 
 #include <cstdio>

@@ -4,9 +4,9 @@
 
 #include "Platform.h"
 
-bool DataFileOpens(const char* path, bool quoted) {
+bool DataFileOpens(const char* path, PathInError style) {
     if (IsRegularDataFile(path)) return true;
-    SDL_SetError(quoted ? "Couldn't open '%s'" : "Couldn't open %s", path ? path : "");
+    SDL_SetError(style == PathInError::Quoted ? "Couldn't open '%s'" : "Couldn't open %s", path ? path : "");
     return false;
 }
 

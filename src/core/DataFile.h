@@ -5,10 +5,13 @@
 #pragma once
 #include "SDL.h"
 
+// How the error names the path: as the loader that reads the file by name
+// would (the mixer quotes it for music).
+enum class PathInError { Bare, Quoted };
+
 // True when the file may be opened; otherwise false, with SDL's error set
-// to "Couldn't open <path>" ('<path>' in quotes where the loader that reads
-// it by name quotes it, as the mixer does for music).
-bool DataFileOpens(const char* path, bool quoted = false);
+// to "Couldn't open <path>" (or "Couldn't open '<path>'").
+bool DataFileOpens(const char* path, PathInError style = PathInError::Bare);
 
 // The file opened for reading, or nullptr with SDL's error set.
 SDL_RWops* OpenDataFile(const char* path);

@@ -69,6 +69,7 @@ void ReportFrame(const char* what) {
     char line[64];
     snprintf(line, sizeof line, "%u %s", unsigned(FramesRun), what);
     WriteTestReport(line);
+    TellPageOfFrame(line);
 }
 
 // Progress lines reach the terminal at once, one per start-up stage.
@@ -287,7 +288,7 @@ void RunFrame() {
     FramesRun++;
     ReportFrame(NameForScreen(game.ScreenToDisplay));
     if (SavesEveryChange) SaveChangedFiles();
-    EndFrame(FramesRun);
+    YieldToBrowser(FramesRun);
 }
 
 int ShutDown() {

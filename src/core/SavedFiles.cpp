@@ -22,9 +22,9 @@
 namespace {
 const size_t LineBufferSize = 20;  // a line holds at most 19 characters
 
-// Takes the lines of a file one by one, the way the game has always read
-// them: at most 19 characters; a longer line fails the reader, and from
-// then on, as past the end of the file, every line is empty.
+// Takes the lines of a file one by one: at most 19 characters; a longer
+// line fails the reader, and from then on, as past the end of the file,
+// every line is empty.
 class LineReader {
 public:
     explicit LineReader(const std::string& text) : Failed(false), At(0) {
@@ -234,7 +234,7 @@ HighScoreTables TablesAtStartUp() {
 }
 
 void SaveSettingsFile(const std::string& folder) {
-    FolderLock lock(folder, true);
+    FolderLock lock(folder, LockFor::Writing);
     if (lock.Held()) RemoveStaleSaveFiles(folder);
     std::string failure;
     if (!WriteWholeFile(folder + SettingsFileName, FormatSettingsText(), false, &failure) &&
@@ -251,7 +251,7 @@ bool MergeIntoTable(const std::string& folder, const HighScoreTables& atStartUp,
     bool shared = FolderIsShared(folder);
     std::string path = folder + HighScoreFileName;
     std::string lockFailure;
-    FolderLock lock(folder, true, &lockFailure);
+    FolderLock lock(folder, LockFor::Writing, &lockFailure);
     if (!lock.Held()) {
         why = lockFailure.empty() ? "" : path + ": could not lock " + lockFailure;
         return false;
@@ -315,7 +315,7 @@ void LoadSettingsAndHighScores() {
     folder = folders.SharedDocumentsFolder;
     if (folder.empty()) return;
     // Shared, so that another copy's save is never seen half-way.
-    FolderLock lock(folder, false);
+    FolderLock lock(folder, LockFor::Reading);
     if (ReadWholeFile(folder + HighScoreFileName, FolderIsShared(folder), text)) {
         ParseHighScoresText(text);
         folders.HighScoreFileWasRead = true;

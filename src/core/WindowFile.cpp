@@ -32,7 +32,7 @@ bool ParseWindowText(const std::string& text, double& scale, int& fullScreen) {
     if (!NextLine(text, at, scaleLine) || !NextLine(text, at, viewLine)) return false;
     if (at < text.size()) return false;  // more than two lines
     if (!ReadScaleText(scaleLine, readScale)) return false;
-    // The view as it was always read: one or two digits, worth 0 or 1.
+    // The view: one or two digits, worth 0 or 1 ("01" reads as "1").
     if (viewLine.size() == 2 && viewLine[0] == '0') viewLine.erase(0, 1);
     if (viewLine != "0" && viewLine != "1") return false;
     scale = readScale;

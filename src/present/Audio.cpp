@@ -86,7 +86,7 @@ static void WriteFailureOnce(FILE* stream, char* lastLine, const char* format, .
 
 // Loads a track, reporting a failure; the handle is null then.
 static Mix_Music* LoadTrack(Uint8 track, char* lastFailure) {
-    Mix_Music* music = DataFileOpens(MusicFiles[track], true) ? Mix_LoadMUS(MusicFiles[track]) : nullptr;
+    Mix_Music* music = DataFileOpens(MusicFiles[track], PathInError::Quoted) ? Mix_LoadMUS(MusicFiles[track]) : nullptr;
     if (!music)
         WriteFailureOnce(stderr, lastFailure, "Couldn't load %s: %s\n", "Music", SDL_GetError());
     else

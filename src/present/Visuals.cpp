@@ -167,7 +167,14 @@ void Visuals::DrawRotatedAndScaledSprite(Sint8 image, Sint16 x, Sint16 y, double
 
 // The fade tile at every FadeTileStep of a frame-sized surface in the
 // tile's own pixel format, so that one blit of it mixes each pixel exactly
-// as a blit of the tile there would.
+// as a blit of the tile there would.  That holds only for a tile of
+// FadeTileStep a side, which meets its neighbours edge to edge: a smaller
+// one leaves gaps that the sheet would darken, a larger one overlaps where
+// the tiles blend twice.
+static bool TileFitsFadeSheet(const SDL_Surface* tile) {
+    return tile->w == FadeTileStep && tile->h == FadeTileStep;
+}
+
 static SDL_Surface* MakeFadeSheet(SDL_Surface* tile) {
     const SDL_PixelFormat* format = tile->format;
     SDL_Surface* sheet =
@@ -187,6 +194,12 @@ static SDL_Surface* MakeFadeSheet(SDL_Surface* tile) {
 void Visuals::CoverScreenWithFadeTiles(Uint8 alpha) {
     SDL_Surface* tile = CataloguePicture(Images, FadeTile);
     if (!tile || !Screen) return;
+    if (!TileFitsFadeSheet(tile)) {
+        for (int y = 0; y < ScreenHeight; y += FadeTileStep)
+            for (int x = 0; x < ScreenWidth; x += FadeTileStep)
+                DrawSpriteOntoScreenBuffer(FadeTile, Sint16(x), Sint16(y), alpha);
+        return;
+    }
     if (!FadeSheet) FadeSheet = MakeFadeSheet(tile);
     if (!FadeSheet) return;
     SDL_SetAlpha(FadeSheet, SDL_SRCALPHA, alpha);

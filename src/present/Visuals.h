@@ -68,8 +68,8 @@ public:
     int FullScreen = 0;    // 1: the view fills the desktop
     int DesktopWidth = 0;  // the desktop's size before the first window; 0 unknown
     int DesktopHeight = 0;
-    // The fade tile laid over a whole frame, made at the first cover: a
-    // cover is then one see-through blit instead of nearly 3,000.
+    // The fade tile laid over a whole frame, made at the first cover, so
+    // that a cover is one see-through blit.
     SDL_Surface* FadeSheet = nullptr;
 
     // Opens the window for WindowScale and FullScreen; -1 after a failure line.

@@ -429,8 +429,7 @@ void Visuals::ToggleFullScreen() {
 #ifdef __EMSCRIPTEN__
     // The browser's full-screen view, asked of the page (web/page.js).
     EM_ASM({ if (window.munchorPage) window.munchorPage.toggleFullScreen(); });
-    return;
-#endif
+#else
     FullScreen = FullScreen ? 0 : 1;
     if (OpenWindow() == 0) {
         PresentFrame();
@@ -442,6 +441,7 @@ void Visuals::ToggleFullScreen() {
         PresentFrame();
     else if (TheGame)
         TheGame->QuitGame = 1;
+#endif
 }
 
 void Visuals::CloseWindow() {
@@ -451,22 +451,20 @@ void Visuals::CloseWindow() {
 }
 
 // The finished frame into the window, enlarged when the window is larger.
-static void ShowFrameInWindow(SDL_Surface* frame, SDL_Surface* window) {
-    if (!frame) return;
-    if (!window || window == frame) {
-        SDL_Flip(frame);
+void Visuals::PresentFrame() {
+    if (!Screen) return;
+    if (!Window || Window == Screen) {
+        SDL_Flip(Screen);
         return;
     }
     // On an 8-bit display the frame's colours are the ones loaded last.
-    if (frame->format->palette && window->format->palette)
-        SDL_SetColors(window, frame->format->palette->colors, 0,
-                      frame->format->palette->ncolors);
-    FrameView view = ViewForWindow(window->w, window->h);
-    EnlargeFrame(frame, window, view);
-    SDL_UpdateRect(window, view.X, view.Y, Uint32(view.Side), Uint32(view.Side));
+    if (Screen->format->palette && Window->format->palette)
+        SDL_SetColors(Window, Screen->format->palette->colors, 0,
+                      Screen->format->palette->ncolors);
+    FrameView view = ViewForWindow(Window->w, Window->h);
+    EnlargeFrame(Screen, Window, view);
+    SDL_UpdateRect(Window, view.X, view.Y, Uint32(view.Side), Uint32(view.Side));
 }
-
-void Visuals::PresentFrame() { ShowFrameInWindow(Screen, Window); }
 
 void Visuals::PresentFadeStep() {
     PresentFrame();

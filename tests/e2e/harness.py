@@ -44,7 +44,6 @@ PROGRAM = os.path.join(BUILD, "munchor-vesper")
 CAPTION = "Munchor Vesper Version 5.0"
 SETTINGS_NAME = "Munchor5.0.02.config"
 SCORES_NAME = "Munchor5.0.02.HishScores"
-FRAME = 0.025  # seconds a frame at the "Normal" pace (for pauses of the test's own)
 HELD_KEYS = {"Up", "Down", "Left", "Right", "z", "x"}
 HELD_FRAMES = 10      # arrows, Z and X: read from the keyboard's state each frame
 TYPING_FRAMES = 14    # the name entry is deaf for 10 frames after each character

@@ -2,7 +2,8 @@
 that another program writes while the game runs survives the game's exit,
 in the player's own folder and in the shared folder; SIGQUIT ends the game
 at once, every time, and saves nothing; SIGTERM is a normal quit that
-saves; a pipe in place of a data file reads as a missing file."""
+saves; the desktop writes no file until it exits, however the options
+change; a pipe in place of a data file reads as a missing file."""
 import os
 import signal
 import sys
@@ -75,6 +76,25 @@ class Signals(unittest.TestCase):
             self.assertEqual(run.wait_exit(timeout=10), 0)
             self.assertTrue(os.path.exists(run.settings_file))
             self.assertTrue(os.path.exists(run.scores_file))
+
+
+class SavedAtExitOnly(unittest.TestCase):
+    def test_a_changed_option_is_written_at_the_exit_not_before(self):
+        with GameRun() as run:
+            run.start()
+            run.to_title()
+            run.keys("Down", "Return")            # Options
+            run.wait_screen("OptionsScreen", frames=2)
+            run.keys("Down", "Right")             # Game Speed: Normal -> Fast
+            # As long again as a game that saves each change needs to save it.
+            run.wait_frames(30)
+            run.assertScreen("OptionsScreen")
+            written = [os.path.relpath(os.path.join(folder, name), run.home)
+                       for folder, _, names in os.walk(run.home) for name in names]
+            self.assertEqual(written, [], "files written before the exit")
+            run.key("Escape")
+            self.assertEqual(run.wait_exit(), 0)
+            self.assertEqual(read_lines(run.settings_file)[1], "2", "the speed is saved at the exit")
 
 
 class PipesInPlaceOfDataFiles(unittest.TestCase):

@@ -97,6 +97,8 @@ struct ScaleTextCase {
     const char* Text;
 };
 
+void PrintTo(const ScaleTextCase& c, std::ostream* out) { *out << "scale written " << c.Text; }
+
 class ScaleTexts : public ::testing::TestWithParam<ScaleTextCase> {};
 
 TEST_P(ScaleTexts, ShortestTextReadsBackTheSame) {
@@ -112,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaleTexts,
                                            ScaleTextCase{1.5, "1.5"}, ScaleTextCase{2.25, "2.25"},
                                            ScaleTextCase{1.6875, "1.6875"},
                                            ScaleTextCase{641.0 / 640, "1.0015625"},
-                                           ScaleTextCase{2559.0 / 640, "3.9984375"}));
+                                           ScaleTextCase{2559.0 / 640, "3.9984375"}),
+                         CaseName());
 
 TEST(ScaleTexts, EveryWindowSideInWholePixelsReadsBackExactly) {
     for (int side = 640; side <= 2560; side++) {

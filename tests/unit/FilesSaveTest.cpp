@@ -629,7 +629,7 @@ public:
         Pid = fork();
         if (Pid == 0) {
             close(ready[0]);
-            FolderLock lock(folder, true);
+            FolderLock lock(folder, LockFor::Writing);
             char held = lock.Held() ? 'y' : 'n';
             if (write(ready[1], &held, 1) != 1) _exit(1);
             if (kind == Stopped) raise(SIGSTOP);
@@ -691,14 +691,14 @@ TEST_F(FilesOnDisk, ALockHeldElsewhereLeavesTheTableAndKeepsTheRowInThePlayersOw
             std::unique_ptr<FolderLock> here;
             std::unique_ptr<LockHolder> there;
             if (c.Holder < 0) {
-                here.reset(new FolderLock(folder, true));
+                here.reset(new FolderLock(folder, LockFor::Writing));
                 ASSERT_TRUE(here->Held());
             } else {
                 there.reset(new LockHolder(folder, LockHolder::Kind(c.Holder)));
                 ASSERT_TRUE(there->Held);
             }
             {
-                FolderLock reader(folder, false);
+                FolderLock reader(folder, LockFor::Reading);
                 EXPECT_FALSE(reader.Held()) << "the lock keeps another reader out";
             }
             errors = CapturedError(SaveSettingsAndHighScores);
@@ -735,7 +735,7 @@ TEST_F(FilesOnDisk, ASlowLockHolderDoesNotLoseTheWaitingCopysRow) {
     pid_t slow = fork();
     if (slow == 0) {
         close(ready[0]);
-        FolderLock lock(SharedPath, true);
+        FolderLock lock(SharedPath, LockFor::Writing);
         if (!lock.Held() || write(ready[1], "y", 1) != 1) _exit(1);
         usleep(SlowHolderMilliseconds * 1000);
         std::string rows = std::string("Slo\n8\n6000\nZub+Ora\n10\n5000\nquorquorle\n9\n4000\n"
@@ -772,7 +772,7 @@ TEST_F(FilesOnDisk, PlayersOutsideTheGroupCannotHoldTheSharedLock) {
     int outsidersFolder = -1, outsidersLockFile = -1;
     bool outsiderHeldTheGamesLock = true;
     {
-        FolderLock member(SharedPath, true);
+        FolderLock member(SharedPath, LockFor::Writing);
         ASSERT_TRUE(member.Held());
         struct stat info;
         ASSERT_EQ(lstat(lockFile.c_str(), &info), 0);
@@ -794,7 +794,7 @@ TEST_F(FilesOnDisk, PlayersOutsideTheGroupCannotHoldTheSharedLock) {
     {
         AsOrdinaryPlayer outsider("");
         ShortLockWait wait(100);
-        FolderLock attempt(SharedPath, true);
+        FolderLock attempt(SharedPath, LockFor::Writing);
         outsiderHeldTheGamesLock = attempt.Held();
     }
     EXPECT_FALSE(outsiderHeldTheGamesLock) << "an outsider may not make the lock file";

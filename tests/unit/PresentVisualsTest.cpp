@@ -1,8 +1,9 @@
 // Visuals and text on the dummy display: loading the catalogue and its key
 // colours, the one failure line of a missing picture, the background kept
 // or replaced, drawing that must draw nothing (bad ids, missing pictures,
-// empty texts), where text lands, and the memory of thousands of fades and
-// rotated drawings.  Pictures are made here.
+// empty texts), where text lands, the fade cover at each display depth,
+// and the memory of thousands of fades and rotated drawings.  Pictures are
+// made here.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,9 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "Main.h"
 #include "TempFolder.h"
 #include "TestWorld.h"
@@ -168,6 +171,85 @@ TEST_F(VisualsTest, DrawingWithoutAPictureDrawsNothing) {
     V.DrawSpriteOntoScreenBuffer(BoxRed, 10, 10, 255);
     EXPECT_NE(ScreenBytes(), before) << "a loaded picture does draw";
 }
+
+// A display depth and a fade tile's side: the tile the cover's one-blit
+// sheet is made for, one that leaves gaps between its copies and one whose
+// copies overlap.
+struct CoverCase {
+    int Bits;
+    int TileSide;
+};
+
+std::ostream& operator<<(std::ostream& out, const CoverCase& c) {
+    return out << c.Bits << " bits, tile " << c.TileSide;
+}
+
+class FadeCover : public VisualsTest, public ::testing::WithParamInterface<CoverCase> {
+protected:
+    void SetUp() override {
+        VisualsTest::SetUp();
+        const int bits = GetParam().Bits;
+        Display = V.Screen;
+        V.Screen = bits == 8 ? SDL_CreateRGBSurface(SDL_SWSURFACE, ScreenWidth, ScreenHeight, 8, 0, 0, 0, 0)
+                   : bits == 16
+                       ? SDL_CreateRGBSurface(SDL_SWSURFACE, ScreenWidth, ScreenHeight, 16, 0xF800, 0x07E0, 0x001F, 0)
+                       : SDL_CreateRGBSurface(SDL_SWSURFACE, ScreenWidth, ScreenHeight, 24, 0xFF0000, 0xFF00, 0xFF, 0);
+        ASSERT_NE(V.Screen, nullptr);
+        if (bits == 8) {
+            // Three bits of red, three of green, two of blue.
+            SDL_Color colours[256];
+            for (int i = 0; i < 256; i++)
+                colours[i] = {Uint8((i >> 5) * 255 / 7), Uint8((i >> 2 & 7) * 255 / 7), Uint8((i & 3) * 85), 0};
+            SDL_SetColors(V.Screen, colours, 0, 256);
+        }
+    }
+    void TearDown() override {
+        V.UnloadImagesFromMemory();
+        SDL_FreeSurface(V.Screen);
+        V.Screen = Display;
+    }
+    // A different colour at every pixel, in the screen's own format.
+    void Ground() {
+        for (int y = 0; y < ScreenHeight; y++)
+            for (int x = 0; x < ScreenWidth; x++) {
+                SDL_Rect pixel = {Sint16(x), Sint16(y), 1, 1};
+                SDL_FillRect(V.Screen, &pixel, SDL_MapRGB(V.Screen->format, Uint8(x * 7), Uint8(y * 5), Uint8(x + y)));
+            }
+    }
+    SDL_Surface* Display = nullptr;
+};
+
+TEST_P(FadeCover, MixesEachPixelAsTheTileLaidAtEachStepWould) {
+    const int side = GetParam().TileSide;
+    SDL_Surface* made = MakePicture(side, side, 0);
+    for (int y = 0; y < side; y++)
+        for (int x = 0; x < side; x++) {
+            SDL_Rect pixel = {Sint16(x), Sint16(y), 1, 1};
+            SDL_FillRect(made, &pixel, SDL_MapRGB(made->format, Uint8(15 * x), 90, Uint8(15 * y)));
+        }
+    V.Images[FadeTile] = SDL_ConvertSurface(made, V.Screen->format, SDL_SWSURFACE);
+    SDL_FreeSurface(made);
+    ASSERT_NE(V.Images[FadeTile], nullptr);
+    // Two opacities that truly mix (a blit at 8 bits is slow).
+    for (Uint8 alpha : {Uint8(50), Uint8(205)}) {
+        SCOPED_TRACE(int(alpha));
+        Ground();
+        for (int y = 0; y < ScreenHeight; y += FadeTileStep)
+            for (int x = 0; x < ScreenWidth; x += FadeTileStep)
+                V.DrawSpriteOntoScreenBuffer(FadeTile, Sint16(x), Sint16(y), alpha);
+        std::vector<Uint8> tileByTile = ScreenBytes();
+        Ground();
+        V.CoverScreenWithFadeTiles(alpha);
+        EXPECT_TRUE(ScreenBytes() == tileByTile);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DepthsAndTiles, FadeCover,
+                         ::testing::Values(CoverCase{8, FadeTileStep}, CoverCase{16, FadeTileStep},
+                                           CoverCase{24, FadeTileStep}, CoverCase{8, FadeTileStep - 2},
+                                           CoverCase{16, FadeTileStep + 4}, CoverCase{24, FadeTileStep - 2},
+                                           CoverCase{24, FadeTileStep + 4}),
+                         CaseName());
 
 TEST_F(VisualsTest, EmptyTextOrMissingFontDrawsNothing) {
     // The game's fonts, then the message font taken away again.

@@ -150,6 +150,10 @@ struct FractionFitCase {
     double Given;
 };
 
+void PrintTo(const FractionFitCase& c, std::ostream* out) {
+    *out << "scale " << c.Asked << " on " << c.DesktopWidth << "x" << c.DesktopHeight << " gives " << c.Given;
+}
+
 class FractionFit : public ::testing::TestWithParam<FractionFitCase> {};
 
 TEST_P(FractionFit, KeptWhenItFitsElseAWholeScale) {
@@ -163,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FractionFitCase{1.6890625, 1920, 1080, 1}, FractionFitCase{1.75, 1920, 1080, 1},
                       FractionFitCase{2.5, 2560, 1440, 2}, FractionFitCase{2.5, 2560, 1600, 2.5},
                       FractionFitCase{3.5, 3840, 2160, 3}, FractionFitCase{1.2, 700, 700, 1},
-                      FractionFitCase{1.5, 0, 0, 1.5}));
+                      FractionFitCase{1.5, 0, 0, 1.5}),
+    CaseName());
 
 // The window that opens: its size, the view and the scale in force.
 struct ChoiceCase {
@@ -173,15 +178,41 @@ struct ChoiceCase {
     WindowChoice Want;
 };
 
+// What the player sees open: "a full-screen view of 1920x1080, scale 1.5".
+std::string Shown(const WindowChoice& w) {
+    std::ostringstream out;
+    out << (w.FullScreen ? "a full-screen view of " : "a window of ") << w.Width << "x" << w.Height
+        << ", scale " << w.Scale;
+    return out.str();
+}
+
+// What the player asked for: "full screen at scale 1.5 on a 1920x1080 desktop".
+std::string Asked(const ChoiceCase& c) {
+    std::ostringstream out;
+    out << (c.FullScreen ? "full screen" : "a window") << " at scale " << c.Scale << " on a ";
+    if (c.DesktopWidth > 0)
+        out << c.DesktopWidth << "x" << c.DesktopHeight;
+    else
+        out << "unknown";
+    out << " desktop";
+    return out.str();
+}
+
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+    *out << Asked(c) << " opens " << (c.Want.FullScreen ? "full screen " : "a window ") << c.Want.Width << "x"
+         << c.Want.Height;
+}
+
 class WindowChoices : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(WindowChoices, OpensWhatFitsTheDesktop) {
     const ChoiceCase& c = GetParam();
     WindowChoice got = ChooseWindow(c.Scale, c.FullScreen, c.DesktopWidth, c.DesktopHeight);
-    EXPECT_EQ(c.Want.Width, got.Width);
-    EXPECT_EQ(c.Want.Height, got.Height);
-    EXPECT_EQ(c.Want.FullScreen, got.FullScreen);
-    EXPECT_EQ(c.Want.Scale, got.Scale);
+    const std::string asked = Asked(c) + " was asked for: wanted " + Shown(c.Want) + ", opened " + Shown(got);
+    EXPECT_EQ(c.Want.Width, got.Width) << "the width differs; " << asked;
+    EXPECT_EQ(c.Want.Height, got.Height) << "the height differs; " << asked;
+    EXPECT_EQ(c.Want.FullScreen, got.FullScreen) << "full screen or not differs; " << asked;
+    EXPECT_EQ(c.Want.Scale, got.Scale) << "the scale kept differs; " << asked;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,13 +233,18 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{1, 0, 640, 640, {640, 640, 0, 1}},
         // A desktop of unknown size takes the scale as it is.
         ChoiceCase{1.5, 0, 0, 0, {960, 960, 0, 1.5}},
-        ChoiceCase{2, 1, 0, 0, {1280, 1280, 1, 2}}));
+        ChoiceCase{2, 1, 0, 0, {1280, 1280, 1, 2}}),
+    CaseName());
 
 // The scale a resized window is remembered as.
 struct ResizedCase {
     int WindowWidth, WindowHeight;
     double Scale;
 };
+
+void PrintTo(const ResizedCase& c, std::ostream* out) {
+    *out << "window " << c.WindowWidth << "x" << c.WindowHeight << " is scale " << c.Scale;
+}
 
 class ResizedScale : public ::testing::TestWithParam<ResizedCase> {};
 
@@ -228,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ResizedCase{640, 640, 1}, ResizedCase{1280, 1280, 2},
                       // Kept within 1 to 4.
                       ResizedCase{500, 500, 1}, ResizedCase{300, 900, 1},
-                      ResizedCase{3000, 3000, 4}));
+                      ResizedCase{3000, 3000, 4}),
+    CaseName());
 
 // ---- the enlargement --------------------------------------------------------
 
@@ -467,10 +504,11 @@ struct WindowTextCase {
     int Scale, FullScreen;
 };
 
-// The text with its line ends, carriage returns and zero bytes spelt out.
-void PrintTo(const WindowTextCase& c, std::ostream* out) {
+// A window file's text with its line ends, carriage returns, zero bytes,
+// spaces, points and commas spelt out.
+void PrintText(const std::string& text, std::ostream* out) {
     *out << "text ";
-    for (char ch : c.Text) {
+    for (char ch : text) {
         if (ch == '\n')
             *out << " nl ";
         else if (ch == '\r')
@@ -479,10 +517,18 @@ void PrintTo(const WindowTextCase& c, std::ostream* out) {
             *out << " nul ";
         else if (ch == ' ')
             *out << " space ";
+        else if (ch == '.')
+            *out << " point ";
+        else if (ch == ',')
+            *out << " comma ";
         else
             *out << ch;
     }
-    if (c.Text.empty()) *out << "empty";
+    if (text.empty()) *out << "empty";
+}
+
+void PrintTo(const WindowTextCase& c, std::ostream* out) {
+    PrintText(c.Text, out);
     if (c.Taken)
         *out << " gives scale " << c.Scale << " full screen " << c.FullScreen;
     else
@@ -536,6 +582,14 @@ struct FractionTextCase {
     int FullScreen;
 };
 
+void PrintTo(const FractionTextCase& c, std::ostream* out) {
+    PrintText(c.Text, out);
+    if (c.Taken)
+        *out << " is scale " << c.Scale << (c.FullScreen ? " full screen" : " windowed");
+    else
+        *out << " is refused";
+}
+
 class FractionalWindowText : public ::testing::TestWithParam<FractionTextCase> {};
 
 TEST_P(FractionalWindowText, TakesAScaleWithDecimals) {
@@ -571,21 +625,23 @@ INSTANTIATE_TEST_SUITE_P(
                       FractionTextCase{"1.00000001\n0\n", false, 0, 0},
                       FractionTextCase{"1.5\n0.0\n", false, 0, 0},
                       FractionTextCase{"1.5 \n0\n", false, 0, 0},
-                      FractionTextCase{"1.5\n0\n1.5\n", false, 0, 0}));
+                      FractionTextCase{"1.5\n0\n1.5\n", false, 0, 0}),
+    CaseName());
 
-TEST(FractionalWindowText, WrittenShortAndWholeScalesAsBefore) {
+TEST(FractionalWindowText, WritesShortFractionsAndWholeScalesWithoutAPoint) {
     EXPECT_EQ("1.5\n0\n", FormatWindowText(1.5, 0));
     EXPECT_EQ("1.6875\n1\n", FormatWindowText(1080.0 / 640, 1));
     EXPECT_EQ("2\n0\n", FormatWindowText(2.0, 0));
 }
 
-// Files the game wrote before scales could be fractions read as they did.
-class OldWindowFile : public ::testing::TestWithParam<WindowTextCase> {};
+// Whole scales: one or two digits a line, a scale from 1 to 4 and a view
+// of 0 or 1, with either line end.
+class WholeScaleWindowText : public ::testing::TestWithParam<WindowTextCase> {};
 
-TEST_P(OldWindowFile, ReadsAsBefore) { ExpectWindowTextRead(GetParam()); }
+TEST_P(WholeScaleWindowText, TakesOneOrTwoDigitsALine) { ExpectWindowTextRead(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, OldWindowFile,
+    Texts, WholeScaleWindowText,
     ::testing::Values(WindowTextCase{"1\n0\n", true, 1, 0}, WindowTextCase{"3\n1\n", true, 3, 1},
                       WindowTextCase{"02\n01\n", true, 2, 1}, WindowTextCase{"04\n00\n", true, 4, 0},
                       WindowTextCase{"2\r\n0", true, 2, 0}, WindowTextCase{"00\n0\n", false, 0, 0},
@@ -593,9 +649,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowTextCase{"2\n10\n", false, 0, 0}, WindowTextCase{"2\n\r\n", false, 0, 0},
                       WindowTextCase{"\n2\n0\n", false, 0, 0}));
 
-// The reader of whole scales as it stood before fractions: one or two
-// digits a line, a scale from 1 to 4 and a view of 0 or 1.
-bool ReadOldWindowText(const std::string& text, int& scale, int& fullScreen) {
+// A reader of whole scales alone, written out plainly: one or two digits
+// a line, a scale from 1 to 4 and a view of 0 or 1.
+bool ReadWholeScaleWindowText(const std::string& text, int& scale, int& fullScreen) {
     size_t at = 0;
     int values[2] = {0, 0};
     for (int& value : values) {
@@ -615,9 +671,9 @@ bool ReadOldWindowText(const std::string& text, int& scale, int& fullScreen) {
     return true;
 }
 
-TEST(OldWindowFile, EveryShortTextWithoutAPointReadsAsBefore) {
-    // Every text of up to six characters from these: whatever the old
-    // reader made of it, the reader now makes the same.
+TEST(WholeScaleWindowText, EveryShortTextWithoutAPointReadsAsByAWholeScaleReader) {
+    // Every text of up to six characters from these: whatever a reader of
+    // whole scales alone makes of it, ParseWindowText makes the same.
     const std::string alphabet = "01245\n\rx";
     const size_t base = alphabet.size();
     int taken = 0;
@@ -627,16 +683,16 @@ TEST(OldWindowFile, EveryShortTextWithoutAPointReadsAsBefore) {
         for (size_t n = 0; n < count; n++) {
             std::string text;
             for (size_t i = 0, rest = n; i < length; i++, rest /= base) text += alphabet[rest % base];
-            int oldScale = 9, oldFull = 9, newFull = 9;
+            int wholeScale = 9, wholeFull = 9, newFull = 9;
             double newScale = 9;
-            bool wasTaken = ReadOldWindowText(text, oldScale, oldFull);
+            bool wasTaken = ReadWholeScaleWindowText(text, wholeScale, wholeFull);
             ASSERT_EQ(wasTaken, ParseWindowText(text, newScale, newFull)) << "'" << text << "'";
-            ASSERT_EQ(double(oldScale), newScale) << "'" << text << "'";
-            ASSERT_EQ(oldFull, newFull) << "'" << text << "'";
+            ASSERT_EQ(double(wholeScale), newScale) << "'" << text << "'";
+            ASSERT_EQ(wholeFull, newFull) << "'" << text << "'";
             taken += wasTaken;
         }
     }
-    EXPECT_GT(taken, 100) << "the texts reach the old reader's accepted forms";
+    EXPECT_GT(taken, 100) << "the texts reach the whole scale reader's accepted forms";
 }
 
 // The window file on disk: HOME in a temporary folder of the test's own,

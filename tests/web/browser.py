@@ -93,6 +93,15 @@ class _SiteHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def do_GET(self):
+        # A file viewed on its own makes the browser ask for the server's
+        # icon: an empty answer (the game's page names its own icon).
+        if self.path == "/favicon.ico":
+            self.send_response(204)
+            self.end_headers()
+            return
+        super().do_GET()
+
     def copyfile(self, source, outputfile):
         # A file held back (SiteServer.hold_back) stops after its first
         # bytes until the test lets the rest go.
@@ -140,156 +149,28 @@ class SiteServer:
         self.close()
 
 
-# -- script run in the page ----------------------------------------------------
-# Wraps the report array's push so that the frame of a report line is
-# captured from the canvas in the same turn that pushed it, before the next
-# frame can be drawn.  A wish names the screen that draws the frame and the
-# how-manieth of that screen's frames it is, counted from 1 since the screen
-# was entered; a screen's count starts again when another screen comes.
-CAPTURE_HOOK = r"""
-const wishes = arguments[0];
-const reports = window.munchorReports;
-if (!reports) return 'no report array';
-const canvas = document.getElementById('canvas');
-let state = window.munchorCapture;
-const take = function (line, capturing) {
-  const parts = String(line).split(' ');
-  const drawnBy = state.previous;
-  if (drawnBy !== null) {
-    state.counts[drawnBy] = (state.counts[drawnBy] || 0) + 1;
-    for (const wish of state.wishes) {
-      if (wish.screen === drawnBy && wish.nth === state.counts[drawnBy] && !(wish.key in state.shots))
-        state.shots[wish.key] = capturing ? {frame: Number(parts[0]), png: canvas.toDataURL('image/png')}
-                                          : {frame: Number(parts[0]), late: true};
-    }
-  }
-  if (parts[1] !== drawnBy) state.counts[parts[1]] = 0;
-  state.previous = parts[1];
-};
-if (!state) {
-  state = window.munchorCapture = {shots: {}, counts: {}, previous: null, wishes: []};
-  // The frames drawn before the hook came still count.
-  for (const line of reports) take(line, false);
-  const push = reports.push;
-  reports.push = function () {
-    const result = push.apply(this, arguments);
-    for (let i = 0; i < arguments.length; i++) take(arguments[i], true);
-    return result;
-  };
-}
-for (const wish of wishes) {
-  if (wish.screen === state.previous && state.counts[wish.screen] >= wish.nth)
-    return 'frame ' + wish.nth + ' of ' + wish.screen + ' is already past';
-  state.wishes.push(wish);
-}
-return 'ok';
-"""
+# -- scripts run in the page ---------------------------------------------------
+# Each in a file of its own in tests/web/page/, which says what it does and
+# what it is given (tests/web/test_page_scripts.js checks them in Node).
+PAGE_SCRIPTS = os.path.join(HERE, "page")
 
+
+def page_script(name):
+    with open(os.path.join(PAGE_SCRIPTS, name), encoding="utf-8") as f:
+        return f.read()
+
+
+CAPTURE_HOOK = page_script("capture.js")
+RUN_TO = page_script("run-to.js")
+RUN_UNTIL_SCREEN = page_script("run-until-screen.js")
+AUDIO_WATCH = page_script("audio-watch.js")
 
 # One look inside the page lasts until the game reports what the look waits
 # for, or at most this long without it; the caller's wait loop, which holds
 # the timeout and the failure message, then looks again.  A loaded machine
 # only makes for more looks.
 ONE_LOOK_MS = 1000
-
-# Lets a held game (the page opened with step=1) run up to a frame and
-# resolves true once that frame is reported, false when the look ends first
-# (arguments: the frame, the look's length).
-RUN_TO = r"""
-const [target, look_ms] = arguments;
-const gate = window.munchorFrameGate;
-if (!gate) return false;
-return new Promise((resolve) => {
-  const reached = () => {
-    const reports = window.munchorReports || [];
-    return reports.length > 0 && Number(String(reports[reports.length - 1]).split(' ')[0]) >= target;
-  };
-  let timer = null;
-  const look = () => {
-    if (!reached()) return;
-    window.removeEventListener('munchor-report', look);
-    clearTimeout(timer);
-    resolve(true);
-  };
-  timer = setTimeout(() => { window.removeEventListener('munchor-report', look); resolve(false); }, look_ms);
-  window.addEventListener('munchor-report', look);
-  gate.runTo(target);
-  look();
-});
-"""
-
-
-# Lets a held game run one frame at a time until a report names the screen
-# (arguments: the screen, true to wait for any other screen instead, the
-# most frames to let run, and the look's length); resolves true when it
-# does, false when the frames are used up or the look ends with no frame.
-RUN_UNTIL_SCREEN = r"""
-const [name, leaving, most, look_ms] = arguments;
-const gate = window.munchorFrameGate;
-if (!gate) return false;
-const last = () => {
-  const reports = window.munchorReports || [];
-  return reports.length ? String(reports[reports.length - 1]).split(' ') : null;
-};
-const there = (line) => line && (leaving ? line[1] !== name : line[1] === name);
-return new Promise((resolve) => {
-  const first = last();
-  if (there(first)) return resolve(true);
-  const limit = (first ? Number(first[0]) : 0) + most;
-  let timer = null;
-  const finish = (result) => {
-    window.removeEventListener('munchor-report', look);
-    clearTimeout(timer);
-    resolve(result);
-  };
-  const next = (line) => {
-    clearTimeout(timer);
-    timer = setTimeout(() => finish(false), look_ms);
-    gate.runTo((line ? Number(line[0]) : 0) + 1);
-  };
-  const look = () => {
-    const line = last();
-    if (there(line)) return finish(true);
-    if (line && Number(line[0]) >= limit) return finish(false);
-    next(line);
-  };
-  window.addEventListener('munchor-report', look);
-  next(first);
-});
-"""
 FRAMES_A_LOOK = 600   # within the script timeout even on a slow machine
-
-
-# Run before the page's own scripts: keeps every AudioContext the page
-# makes, so that a test can ask whether sound is running, and the length in
-# seconds of every sound the page starts playing.
-AUDIO_WATCH = r"""
-(() => {
-  window.munchorAudioContexts = [];
-  window.munchorSoundsStarted = [];
-  const Source = window.AudioBufferSourceNode;
-  if (Source && !Source.prototype.munchorWatched) {
-    const start = Source.prototype.start;
-    Source.prototype.start = function () {
-      window.munchorSoundsStarted.push(this.buffer ? this.buffer.duration : 0);
-      return start.apply(this, arguments);
-    };
-    Source.prototype.munchorWatched = true;
-  }
-  for (const kind of ['AudioContext', 'webkitAudioContext']) {
-    const Original = window[kind];
-    if (!Original || Original.munchorWatched) continue;
-    const Watched = function () {
-      const context = new Original(...arguments);
-      window.munchorAudioContexts.push(context);
-      return context;
-    };
-    Watched.prototype = Original.prototype;
-    Watched.munchorWatched = true;
-    window[kind] = Watched;
-  }
-})();
-"""
 
 
 def image_from_data_url(url):
@@ -307,6 +188,7 @@ class Browser:
         self.width, self.height = width, height
         self.profile = tempfile.mkdtemp(prefix="munchor-web-%s-" % self.engine)
         self.lines = []       # every report line read so far, in order
+        self.stepping = False  # whether the open page holds the game after each frame
 
     # -- to be filled in by an engine --
     def navigate(self, url):
@@ -417,7 +299,7 @@ class Browser:
                 raise AssertionError("%s: waited %ss for %s; last reports %s; console errors %s"
                                      % (self.engine, timeout, what, self.lines[-5:],
                                         self.console_errors()[:5]))
-            if not (getattr(self, "stepping", False) and self.run_to(self.frame + 1)):
+            if not (self.stepping and self.run_to(self.frame + 1)):
                 time.sleep(POLL)
 
     def _run_while(self, name, leaving, timeout):
@@ -432,13 +314,40 @@ class Browser:
         self.new_reports()
 
     def wait_screen(self, name, timeout=TIMEOUT):
-        if getattr(self, "stepping", False):
+        if self.stepping:
             self._run_while(name, False, timeout)
         self.wait_until(lambda b: b.screen == name, "screen " + name, timeout)
 
+    def wait_screen_within(self, name, frames, stall=TIMEOUT):
+        """Waits until the game reports the screen within that many more of
+        its frames: a long stretch of play (a whole game) is bounded by the
+        game's own frames, however loaded the machine, and a failure shows
+        as soon as they are used up, or when no frame came for `stall`
+        seconds."""
+        self.new_reports()
+        limit = self.frame + frames
+        last, since = self.frame, time.monotonic()
+        while self.screen != name:
+            if self.frame >= limit:
+                raise AssertionError("%s: the game did not reach %s within %d frames; last reports %s;"
+                                     " console errors %s" % (self.engine, name, frames, self.lines[-5:],
+                                                             self.console_errors()[:5]))
+            if self.frame != last:
+                last, since = self.frame, time.monotonic()
+            elif time.monotonic() - since > stall:
+                raise AssertionError("%s: no frame for %ss while waiting for %s; last reports %s;"
+                                     " console errors %s" % (self.engine, stall, name, self.lines[-5:],
+                                                             self.console_errors()[:5]))
+            if getattr(self, "stepping", False):
+                self.script(RUN_UNTIL_SCREEN, name, False, min(FRAMES_A_LOOK, limit - self.frame),
+                            ONE_LOOK_MS)
+            else:
+                time.sleep(POLL)
+            self.new_reports()
+
     def wait_left(self, name, timeout=TIMEOUT):
         """Waits until the game reports a screen other than name."""
-        if getattr(self, "stepping", False):
+        if self.stepping:
             self._run_while(name, True, timeout)
         self.wait_until(lambda b: b.screen != name, "a screen other than " + name, timeout)
 
@@ -446,7 +355,7 @@ class Browser:
         """Waits until the game has reported count more frames."""
         self.new_reports()
         target = self.frame + count
-        if getattr(self, "stepping", False):
+        if self.stepping:
             self.run_to(target)
         self.wait_until(lambda b: b.frame >= target, "frame %d" % target, timeout)
 
@@ -462,15 +371,6 @@ class Browser:
         """A short press: the letters, Enter and Space act on their key-down
         event, and a long press would still be down on the next screen."""
         self.hold(name, frames=2)
-
-    def press_until(self, name, screen, frames=10, tries=5):
-        """Holds a key for some frames, again if need be, until the screen
-        that the report names is reached."""
-        for _ in range(tries):
-            self.hold(name, frames)
-            if self.screen == screen:
-                return
-        self.wait_screen(screen)
 
     # -- the canvas --
     def canvas_rect(self):
@@ -577,7 +477,9 @@ class Chromium(Browser):
 
     def emulate_mobile(self):
         """The mobile profile's network and CPU for this tab's pages from
-        now on (both stay through navigations)."""
+        now on, set on a file of the site that is no page of it: the
+        network's conditions stay only within the site's own process."""
+        self.navigate(self.server.url(page="manifest.webmanifest"))
         self.emulate_network(MOBILE_NETWORK)
         self.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": MOBILE_CPU_SLOWDOWN})
 

@@ -12,7 +12,8 @@ that frame, keys pressed meanwhile reach it in the next frame, and nothing
 depends on how fast the machine is.
 
 Each DesktopGame has its own Xvfb (24 bits), working folder and home; the
-fonts may be swapped for others, which shows where the text lies.
+fonts may be swapped for others, which shows where the text lies, and the
+home may hold a high-score table to start from.
 """
 import array
 import fcntl
@@ -28,13 +29,15 @@ import time
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+# After this folder: the end-to-end tests have modules of the same names.
+sys.path.append(os.path.join(HERE, "..", "e2e"))
 from shared_folder import SHARED_FOLDER, SharedFolderLock, shared_folder_is_private  # noqa: E402
 SOURCE = os.environ.get("MUNCHOR_SOURCE", os.path.normpath(os.path.join(HERE, "..", "..")))
 BUILD = os.environ.get("MUNCHOR_BUILD", os.path.join(SOURCE, "build-test"))
 PROGRAM = os.path.join(BUILD, "munchor-vesper")
 CAPTION = "Munchor Vesper Version 5.0"
 FONT_FILES = ("Game_Font.font", "Autism_Screen_Font.font")
+HIGH_SCORE_FILE = "Munchor5.0.02.HishScores"
 TIMEOUT = 60
 POLL = 0.002
 
@@ -140,7 +143,7 @@ class LockStepReport:
 class DesktopGame:
     """The desktop build in lock step under a private Xvfb."""
 
-    def __init__(self, seed, fonts=None, program=None, width=1024, height=768):
+    def __init__(self, seed, fonts=None, program=None, width=1024, height=768, scores=None):
         # The build's shared score folder is kept absent, as in the
         # end-to-end runs, under their lock: the scores go to this run's home.
         self.shared_lock = SharedFolderLock(alone=False)
@@ -150,6 +153,12 @@ class DesktopGame:
         self.work = os.path.join(self.root, "work")
         self.home = os.path.join(self.root, "home")
         os.makedirs(self.home)
+        if scores is not None:
+            # The player's own table (bytes, as the game writes them).
+            folder = os.path.join(self.home, ".local", "share", "munchor-vesper")
+            os.makedirs(folder)
+            with open(os.path.join(folder, HIGH_SCORE_FILE), "wb") as table:
+                table.write(scores)
         self._lay_out_data(fonts)
         self.x = PrivateX(width, height)
         self.report = LockStepReport(os.path.join(self.root, "report"))

@@ -6,7 +6,16 @@ moment drawn once with the game's fonts and once with other fonts differs
 exactly where text is drawn.  Those pixels, grown into one box per line
 of text, are the text boxes; everywhere else the two builds must agree to
 the pixel, and inside the boxes the browser's text must be the game's
-fonts, within a small difference.
+fonts, within a small difference, on the desktop's lines, with the
+desktop's letters.
+
+The browser lays letters out with its own advance widths, so a line's
+letters may stand a pixel left or right of the desktop's, further along a
+long line; their height on the line is the same.  So a line is on the
+desktop's line when no vertical offset of the desktop's box matches the
+browser's better than none does, and its letters are the desktop's when
+each short stretch of the line matches, at its best horizontal offset,
+but for the edges of anti-aliasing.
 """
 import numpy
 
@@ -14,6 +23,9 @@ CELL = 4          # pixels a side of the cells that text is grouped in
 GAP_CELLS = 2     # letters this many cells apart belong to one box
 PAD = 3           # pixels added round each box: edges of anti-aliased letters
 BRIGHT_DIFFERENCE = 64   # a channel this far off counts a pixel as different
+REACH = 2         # pixels a line may be moved, each way, when it is placed
+STRETCH = 24      # the width of the stretches a line's letters are matched in
+LETTER_REACH = 3  # pixels a stretch may be moved left or right to match
 
 
 def as_array(image):
@@ -82,6 +94,51 @@ def box_mask(boxes, shape):
     return mask
 
 
+def _moved_difference(a, b, box, dx, dy):
+    """The mean difference inside the box between a and b moved by (dx,
+    dy), or None where b moved leaves the frame."""
+    left, top, right, bottom = box
+    height, width = a.shape[:2]
+    if top - dy < 0 or left - dx < 0 or bottom - dy > height or right - dx > width:
+        return None
+    return float(numpy.abs(a[top:bottom, left:right]
+                           - b[top - dy:bottom - dy, left - dx:right - dx]).mean())
+
+
+def line_offset(a, b, box):
+    """0 when the text in the box stands on the same line in a as in b, else
+    the vertical offset (pixels, down) that makes a match b best."""
+    best = {}
+    for dy in range(-REACH, REACH + 1):
+        found = [_moved_difference(a, b, box, dx, dy) for dx in range(-REACH, REACH + 1)]
+        found = [f for f in found if f is not None]
+        if found:
+            best[dy] = min(found)
+    level = best.get(0)
+    moved = min((dy for dy in best if dy != 0), key=best.get, default=None)
+    if level is None or moved is None or best[moved] >= level:
+        return 0
+    return moved
+
+
+def letters_off(a, b, box):
+    """The largest share of pixels off by more than BRIGHT_DIFFERENCE in a
+    stretch of the box, each stretch at its best horizontal offset."""
+    left, top, right, bottom = box
+    width = a.shape[1]
+    worst = 0.0
+    for start in range(left, right, STRETCH):
+        end = min(right, start + STRETCH)
+        shares = []
+        for dx in range(-LETTER_REACH, LETTER_REACH + 1):
+            if start - dx < 0 or end - dx > width:
+                continue
+            off = numpy.abs(a[top:bottom, start:end] - b[top:bottom, start - dx:end - dx]).max(axis=2)
+            shares.append(float((off > BRIGHT_DIFFERENCE).sum()) / off.size)
+        worst = max(worst, min(shares))
+    return worst
+
+
 def compare(browser, desktop, desktop_other_fonts):
     """Figures for one moment:
     outside: pixels outside the text boxes that differ at all;
@@ -89,7 +146,10 @@ def compare(browser, desktop, desktop_other_fonts):
       more than BRIGHT_DIFFERENCE in some channel;
     text_mean: the mean difference inside the boxes (0..255, over channels);
     other_fonts_mean: the same against the frame drawn with other fonts, for
-      scale: the browser's text must be much nearer the game's fonts."""
+      scale: the browser's text must be much nearer the game's fonts;
+    moved_lines: (box, offset) of each box whose text stands higher or lower
+      than the desktop's (offset in pixels, down);
+    letters_off: (box, share) for each box, the share of letters_off()."""
     a, b, c = as_array(browser), as_array(desktop), as_array(desktop_other_fonts)
     if a.shape != b.shape:
         raise AssertionError("frames of %s and %s pixels" % (a.shape[:2], b.shape[:2]))
@@ -101,8 +161,11 @@ def compare(browser, desktop, desktop_other_fonts):
     text_share = float((difference.max(axis=2)[inside] > BRIGHT_DIFFERENCE).sum()) / count
     text_mean = float(difference[inside].mean()) if inside.any() else 0.0
     other_mean = float(numpy.abs(a - c)[inside].mean()) if inside.any() else 0.0
+    moved = [(box, line_offset(a, b, box)) for box in boxes]
     return {"outside": outside, "text_share": text_share, "text_mean": text_mean,
-            "other_fonts_mean": other_mean, "boxes": boxes}
+            "other_fonts_mean": other_mean, "boxes": boxes,
+            "moved_lines": [(box, offset) for box, offset in moved if offset],
+            "letters_off": [(box, letters_off(a, b, box)) for box in boxes]}
 
 
 def difference_picture(browser, desktop, boxes):

@@ -18,6 +18,12 @@ STAFF = "StaffScreen"
 HOW_TO_PLAY = "HowToPlayScreen"
 DEATH = "GameOverScreen"
 
+# A game's end, waited for in the game's own frames: three lives lost, the
+# ending and the staff roll take about 1400 frames after the journey's way
+# through the maze, and about 1100 from the start of a game left alone; a
+# wait for it fails after about twice the longer.
+GAME_FRAMES = 3000
+
 # A typed letter holds the keys off for 10 frames.
 TYPING_FRAMES = 14
 
@@ -70,14 +76,14 @@ def choose_on_title(game, name):
     game.wait_left(TITLE)
 
 
-def enter_name(game, name, timeout=None):
+def enter_name(game, name, frames=None):
     """Waits for the name input at a game's end (a whole game of waiting:
-    timeout seconds, for a browser), types the name and Enter, and waits
-    for the table."""
-    if timeout is None:
+    within that many of the game's frames, for a browser), types the name
+    and Enter, and waits for the table."""
+    if frames is None:
         game.wait_screen(NAME_INPUT)
     else:
-        game.wait_screen(NAME_INPUT, timeout=timeout)
+        game.wait_screen_within(NAME_INPUT, frames)
     game.wait_frames(TYPING_FRAMES)
     for letter in name:
         game.tap(letter)

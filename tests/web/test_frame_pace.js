@@ -1,6 +1,9 @@
 // The browser's frame pace (web/frames.js) against a pretend browser whose
 // timers wake late, as real ones do, and which paints the canvas once every
-// 60th of a second while the game is asleep.  The game's frames must keep
+// 60th of a second while the game is asleep; as with emscripten's Asyncify,
+// the game goes on the moment it is woken, inside the callback that woke
+// it (woken from an animation-frame callback, it draws its next picture
+// before the browser paints).  The game's frames must keep
 // their length on average; a page whose timer woke seconds late (a hidden
 // tab) must not race afterwards; every step of a fade must be painted;
 // pictures drawn over within a frame must cost no wait for a paint; and a
@@ -9,13 +12,9 @@
 // Run: node tests/web/test_frame_pace.js
 'use strict';
 const assert = require('assert');
-const fs = require('fs');
-const path = require('path');
+const {loadFillFile, check} = require('./fill_file.js');
 
-const library = {};
-global.LibraryManager = {library};
-global.mergeInto = (into, entries) => Object.assign(into, entries);
-eval(fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'frames.js'), 'utf8'));
+const library = loadFillFile('frames.js');
 
 const PAINT_EVERY = 1000 / 60;
 
@@ -24,14 +23,19 @@ const PAINT_EVERY = 1000 / 60;
 // when set inside five nested timers), messages that arrive at once, and
 // paints at every 60th of a second of the clock, of whatever the canvas
 // holds then, which happen only while the game sleeps (the page has one
-// thread).  `canvas` is the picture presented last; `paints` lists the
-// pictures painted.
+// thread).  A paint first runs the animation-frame callbacks asked for
+// before it (one asked for inside them waits for the next paint).  The game
+// sleeps in Asyncify.handleSleep and is woken inside whichever callback
+// wakes it: the rest of that task (further callbacks, the paint) happens
+// only once the game sleeps again.  `canvas` is the picture presented
+// last; `paints` lists the pictures painted.
 function PretendBrowser(lateness) {
   this.now = 0;
   this.canvas = null;
   this.paints = [];
   let tasks = [];
   let animationFrames = [];
+  let painting = null;   // the callbacks of a paint under way, still to run
   let nextPaint = PAINT_EVERY;
   let nesting = 0;   // of the timer task the game runs in; 0 in any other task
   const browser = this;
@@ -46,9 +50,20 @@ function PretendBrowser(lateness) {
     this.port2 = {postMessage: () => tasks.push({due: browser.now, call: () => port1.onmessage({}), nesting: 0})};
   };
   global.requestAnimationFrame = (call) => animationFrames.push(call);
-  // Runs the page's tasks in the order they are due until `done()`.
-  function runUntil(done) {
-    while (!done()) {
+  // Runs the page's work in order until `awake()`, returning the moment a
+  // callback wakes the game: the game's code runs before anything else.
+  function runUntil(awake) {
+    while (!awake()) {
+      if (painting) {
+        nesting = 0;
+        if (painting.length) {
+          painting.shift()();
+          continue;
+        }
+        painting = null;
+        browser.paints.push(browser.canvas);
+        continue;
+      }
       const soonest = tasks.reduce((a, b) => (b.due < a.due ? b : a), {due: Infinity});
       if (soonest.due < nextPaint) {
         browser.now = Math.max(browser.now, soonest.due);
@@ -57,13 +72,10 @@ function PretendBrowser(lateness) {
         soonest.call();
         continue;
       }
-      nesting = 0;
       browser.now = Math.max(browser.now, nextPaint);
       nextPaint += PAINT_EVERY;
-      const calls = animationFrames;
+      painting = animationFrames;
       animationFrames = [];
-      calls.forEach((call) => call());
-      browser.paints.push(browser.canvas);
     }
   }
   global.Asyncify = {
@@ -109,11 +121,6 @@ function averageLength(starts, from, to) {
   return (starts[to] - starts[from]) / (to - from);
 }
 
-function check(name, test) {
-  test();
-  console.log(`ok: ${name}`);
-}
-
 const cases = [
   // name, the frame length, the work of a frame, the timer's lateness
   ['"Normal", 7 ms of work, timers 1.7 ms late', 25, () => 7, () => 1.7],
@@ -142,7 +149,7 @@ check('overrunning frames are not made up, and each is painted', () => {
   assert.ok(Math.min(...lengths) >= 30, 'an overrunning game was sped up');
   assert.ok(averageLength(starts, 0, 49) < 30 + PAINT_EVERY, 'frames waited more than a paint');
   for (let frame = 0; frame < 49; frame++)
-    assert.ok(browser.paints.includes(`frame ${frame}`), `frame ${frame} was never painted`);
+    assert.ok(browser.paints.includes(`frame ${frame}`), `frame ${frame} was never painted: the player never sees it`);
 });
 
 // A hidden tab's timer wakes two seconds late once: at most one frame's
@@ -180,7 +187,9 @@ check('every step of a fade is painted', () => {
   const browser = new PretendBrowser(() => 1);
   playFrames(browser, 25, () => 3, 4, (frame) => (frame === 2 ? steps : []));
   const painted = browser.paints.filter((picture) => String(picture).startsWith('fade'));
-  assert.deepStrictEqual(painted, steps);
+  const unseen = steps.filter((step) => !painted.includes(step));
+  assert.deepStrictEqual(unseen, [], `the player never sees ${unseen.join(', ')}: drawn over before the browser painted it`);
+  assert.deepStrictEqual(painted, steps, "the fade's steps are not shown once each, in order");
 });
 
 // A test that holds the game frame by frame (window.munchorFrameGate) reads

@@ -2,7 +2,8 @@
 fake that shows no gamepad when the game starts (as Chromium lists empty
 slots, and as Firefox lists none at all) and one gamepad of the standard
 layout once the test connects it, on the title.  Its left stick and its
-direction pad move through the menus, its first button presses.
+direction pad (down, right and up) move through the menus, its first
+button presses.
 
 Run: /usr/bin/python3 -m unittest discover -s tests/web -p 'test_gamepad.py'
 (needs the site built by scripts/build-web.sh).
@@ -35,7 +36,7 @@ window.setFakePad = function (kind, which, value) {
 """
 
 # The standard layout's buttons and axes.
-A_BUTTON, PAD_DOWN, PAD_RIGHT = 0, 13, 15
+A_BUTTON, PAD_UP, PAD_DOWN, PAD_RIGHT = 0, 12, 13, 15
 STICK_Y = 1
 
 
@@ -72,6 +73,11 @@ class Gamepad(browser.BrowserTestCase):
                 self.hold(page, "button", PAD_RIGHT, 1.0)      # Normal -> Fast
                 page.wait_until(lambda p: stored(p, SETTINGS) == "1\n2\n1\n1\n64\n64\n",
                                 "Game Speed Fast")
+                self.hold(page, "button", PAD_UP, 1.0)         # Game Mode
+                self.hold(page, "button", PAD_RIGHT, 1.0)      # the other mode
+                page.wait_until(lambda p: stored(p, SETTINGS) == "0\n2\n1\n1\n64\n64\n",
+                                "the pad's up to move the selection up to Game Mode (the pad's "
+                                "right then changes the mode, not the speed)")
 
 
 if __name__ == "__main__":

@@ -17,9 +17,6 @@ import journeys as j  # noqa: E402
 # first power pellet, with taps up to ten frames early or late.
 JOURNEY_SEED = 1
 NAME = "webby"
-# At the "Fast" pace a game of three lives, its ending and the staff roll
-# take about 2700 frames; a loaded machine's browser may show 20 a second.
-GAME_TIMEOUT = 300
 # Seconds: a sound started that is longer than this is music (the longest
 # sound effect lasts 2.3 s; the tracks last minutes).
 MUSIC_AT_LEAST = 10
@@ -73,7 +70,7 @@ class ChromiumJourneyTest(browser.BrowserTestCase):
 
         # Left alone, Munchor loses his three lives; the staff roll follows
         # and then, for a score that beats the table, the name input.
-        j.enter_name(page, NAME, timeout=GAME_TIMEOUT)
+        j.enter_name(page, NAME, frames=j.GAME_FRAMES)
         page.wait_frames(10)
         scores = saved_scores(page)
         self.assertIsNotNone(scores, "no high-score file was written")

@@ -107,7 +107,8 @@ class LoadingTest(browser.BrowserTestCase):
             return True
 
         while not invites(page):
-            if not clicked and len(seen) >= 2:
+            # A click well before the game can start (seconds of bytes to come).
+            if not clicked and seen and seen[-1] < cover_state(page)[3] / 2:
                 left, top, width, height = page.canvas_rect()
                 page.pointer([("move", left + width / 2, top + height / 2), ("down",), ("up",)])
                 clicked = True

@@ -25,7 +25,8 @@ DEFAULT_SETTINGS = "1\n1\n1\n1\n64\n64\n"
 
 # Reads or writes one stored file as emscripten's IDBFS keeps it: a database
 # named after the folder, one record per path.  The store is made when the
-# page has none yet, as the game would make it.
+# page has none yet, as the game would make it.  The game's files are
+# Latin-1: one byte a character.
 STORE_SCRIPT = r"""
 const [path, text, done] = [arguments[0], arguments[1], arguments[arguments.length - 1]];
 const request = indexedDB.open(path.slice(0, path.lastIndexOf('/')), 21);
@@ -42,11 +43,13 @@ request.onsuccess = () => {
   let answer = null;
   if (write) {
     store.put({timestamp: new Date(), mode: 0o100644,
-               contents: new TextEncoder().encode(text)}, path);
+               contents: Uint8Array.from(text, (c) => c.charCodeAt(0))}, path);
   } else {
     const get = store.get(path);
     get.onsuccess = () => {
-      answer = get.result ? new TextDecoder().decode(get.result.contents) : null;
+      if (!get.result) return;
+      answer = '';
+      for (const byte of get.result.contents) answer += String.fromCharCode(byte);
     };
   }
   transaction.oncomplete = () => { db.close(); done(answer); };

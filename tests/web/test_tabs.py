@@ -14,8 +14,6 @@ import browser  # noqa: E402
 import journeys  # noqa: E402
 from test_saves import SCORES, store, stored, table_text  # noqa: E402
 
-# Three lives lost, the ending and the staff roll, on a loaded machine.
-GAME_TIMEOUT = 300
 
 
 class TwoTabs(browser.BrowserTestCase):
@@ -38,7 +36,7 @@ class TwoTabs(browser.BrowserTestCase):
             journeys.start_game(page)
         for handle, name in tabs:
             page.switch_window(handle)
-            journeys.enter_name(page, name, timeout=GAME_TIMEOUT)
+            journeys.enter_name(page, name, frames=journeys.GAME_FRAMES)
         table = {}
 
         def both_stored(p):

@@ -18,6 +18,8 @@ from test_saves import SETTINGS, stored  # noqa: E402
 
 # Far enough for a swipe on any page size, well inside the canvas.
 SWIPE = 120
+# A thumb's short flick, in CSS pixels of the page: still a swipe.
+SHORT_SWIPE_CSS = 40
 
 
 def touch(page, steps):
@@ -55,11 +57,13 @@ class TouchScreen(browser.BrowserTestCase):
     def test_a_swipe_steers_and_a_tap_clicks(self):
         page = self.page
         start_x, start_y = journeys.title_button_centre("Start")
-        # Down from the Start button: the selection moves to Options and
-        # Start is not pressed.
-        swipe(page, start_x, start_y, 0, SWIPE)
+        # A short flick down from the Start button: the selection moves to
+        # Options and Start is not pressed.
+        _, _, _, height = page.canvas_rect()
+        swipe(page, start_x, start_y, 0, SHORT_SWIPE_CSS * browser.FRAME_SIZE / height)
         page.wait_frames(journeys.DEAF_FRAMES)
-        self.assertEqual(page.screen, journeys.TITLE, "the swipe pressed the button it began on")
+        self.assertEqual(page.screen, journeys.TITLE,
+                         "a short swipe clicked a button instead of steering")
         page.tap("Enter")
         page.wait_screen(journeys.OPTIONS)
         page.wait_frames(journeys.DEAF_FRAMES)
