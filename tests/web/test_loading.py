@@ -27,6 +27,22 @@ MUSIC_AT_LEAST = 10
 LENGTH_TOLERANCE = 0.01
 
 
+# Run before the page's scripts: every text the cover's byte count shows
+# while the game loads, in order.
+BAR_WATCH = r"""
+window.munchorBarTexts = [];
+document.addEventListener('DOMContentLoaded', () => {
+  const count = document.querySelector('#progress .bytes');
+  const cover = document.getElementById('cover');
+  const note = () => {
+    if (cover.classList.contains('loading')) window.munchorBarTexts.push(count.textContent);
+  };
+  note();
+  new MutationObserver(note).observe(count, {childList: true, characterData: true, subtree: true});
+});
+"""
+
+
 def site_data_folder():
     return os.path.join(os.path.dirname(browser.SITE), "data")
 
@@ -87,6 +103,7 @@ class LoadingTest(browser.BrowserTestCase):
     def test_cold_load_on_a_slow_phone_plays_with_sound_and_music(self):
         page = self.open_browser()
         page.emulate_mobile()
+        page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": BAR_WATCH})
         page.open(seed=1)
 
         # While loading, the cover counts the bytes and a click does not
@@ -115,8 +132,10 @@ class LoadingTest(browser.BrowserTestCase):
                 self.assertTrue(cover_state(page)[0], "a click lifted the cover while loading")
             page.wait_until(lambda p: cover_state(p)[2] != (seen[-1] if seen else -1)
                             or not cover_state(p)[1], "more bytes or the invitation")
-        self.assertGreaterEqual(len(seen), 3, "the bar moved only %s" % seen)
         self.assertEqual(seen, sorted(seen))
+        shown = [float(text.split()[0]) for text in page.script("return window.munchorBarTexts;")]
+        self.assertGreaterEqual(len(set(shown)), 3, "the bar moved only %s" % shown)
+        self.assertEqual(shown, sorted(shown))
         self.assertTrue(page.script(
             "return getComputedStyle(document.getElementById('progress')).display === 'none';"))
 
