@@ -5,9 +5,13 @@
 - page load to the game's first frame (its thank-you page, faded in), in a
   fresh profile of a browser that has finished starting;
 - frames a second over 30 s of play at each pace, and the main thread's
-  busy time per frame (Chromium's own TaskDuration, divided by frames).
+  busy time per frame (Chromium's own TaskDuration, divided by frames);
+- the same page under Lighthouse's mobile profile (a mid-tier phone on a
+  slow mobile network): the first frame from a fresh profile and again on
+  a second visit (served by the service worker), when the whole game is
+  in, and the bytes downloaded.
 
-Usage: /usr/bin/python3 bench/web_bench.py [--seconds 30] [--loads 3]
+Usage: /usr/bin/python3 bench/web_bench.py [--seconds 30] [--loads 3] [--mobile-loads 5]
 Prints a Markdown table.
 
 The play is a game left alone from its start (play, the deaths, the game's
@@ -31,6 +35,7 @@ import journeys as j  # noqa: E402
 FRAME_CLOCK = browser.on_each_report("window.munchorFrameTimes.push(performance.now());",
                                      setup="window.munchorFrameTimes = [];")
 PACES = [("Slow", 53), ("Normal", 25), ("Fast", 15)]   # name, milliseconds a frame
+
 BROWSER_SETTLES = 2   # seconds after a fresh browser starts
 SLOWDOWNS = (1, 4, 6)   # DevTools' CPU slowdowns measured
 
@@ -62,6 +67,46 @@ def first_frame_ms(server):
         page.wait_until(lambda p: p.script("return window.munchorFrameTimes.length > 0;"),
                         "the first frame")
         return page.script("return window.munchorFrameTimes[0];")
+
+
+def wait_first_frame(page):
+    page.wait_until(lambda p: p.script("return window.munchorFrameTimes.length > 0;"),
+                    "the first frame", timeout=120)
+    return page.script("return window.munchorFrameTimes[0];")
+
+
+def mobile_visits(server):
+    """Under the mobile profile, from a fresh profile: the first frame (ms
+    from opening the page), the whole game in (ms), the bytes downloaded;
+    then a second visit's first frame (ms), once the service worker keeps
+    the site."""
+    with open_page(server) as page:
+        time.sleep(BROWSER_SETTLES)
+        page.emulate_mobile()
+        page.open(step=False)
+        cold = wait_first_frame(page)
+        page.wait_until(lambda p: p.script("return window.munchorLoad.whole;"), "the whole game",
+                        timeout=120)
+        whole = page.script("return performance.now();")
+        downloaded = page.script("return window.munchorLoad.bytes;")
+        page.wait_until(lambda p: p.script("return !!navigator.serviceWorker.controller;"),
+                        "the service worker", timeout=120)
+        page.open(step=False)
+        warm = wait_first_frame(page)
+        return cold, whole, downloaded, warm
+
+
+def mobile_rows(server, loads):
+    visits = [mobile_visits(server) for _ in range(loads)]
+    cold, whole, downloaded, warm = (statistics.median(v[i] for v in visits) for i in range(4))
+    return [
+        ("first frame, mobile profile, fresh profile", "%.2f s (median of %d)" % (cold / 1000, loads),
+         "within 2.5 s"),
+        ("first frame, mobile profile, second visit", "%.2f s (median of %d)" % (warm / 1000, loads),
+         "within 1 s"),
+        ("the whole game in (music too), mobile profile", "%.1f s; %.2f MB downloaded"
+         % (whole / 1000, downloaded / 1e6), ""),
+    ]
 
 
 def task_seconds(page):
@@ -131,6 +176,8 @@ def main():
     parser.add_argument("--loads", type=int, default=3)
     parser.add_argument("--slowdowns", default=",".join(str(n) for n in SLOWDOWNS),
                         help="CPU slowdowns to measure, comma-separated")
+    parser.add_argument("--mobile-loads", type=int, default=5)
+    parser.add_argument("--mobile-only", action="store_true", help="only the mobile profile's rows")
     options = parser.parse_args()
     if not browser.site_is_built():
         sys.exit("no site in %s: bash scripts/build-web.sh" % browser.SITE)
@@ -139,12 +186,24 @@ def main():
     rows = [("the download, every file of the site (gzip -9)", "%.2f MB (%.2f MB raw)"
              % (packed / 1e6, raw / 1e6), "at most 4 MB")]
     with browser.SiteServer() as server:
-        loads = [first_frame_ms(server) for _ in range(options.loads)]
-        rows.append(("page load to the game's first frame, local server, fresh profile",
-                     "%.2f s (median of %d)" % (statistics.median(loads) / 1000, len(loads)),
-                     "within 2 s"))
-        slowdowns = [int(n) for n in options.slowdowns.split(",") if n]
-        rows.extend(pace_rows(server, options.seconds, slowdowns))
+        if options.mobile_loads:
+            rows += mobile_rows(server, options.mobile_loads)
+        if not options.mobile_only:
+            rows += local_rows(server, options)
+    print_rows(rows)
+
+
+def local_rows(server, options):
+    """The local server's rows: the first frame, then each pace's play at
+    each CPU slowdown."""
+    loads = [first_frame_ms(server) for _ in range(options.loads)]
+    rows = [("page load to the game's first frame, local server, fresh profile",
+             "%.2f s (median of %d)" % (statistics.median(loads) / 1000, len(loads)), "within 2 s")]
+    slowdowns = [int(n) for n in options.slowdowns.split(",") if n]
+    return rows + pace_rows(server, options.seconds, slowdowns)
+
+
+def print_rows(rows):
     print("| what | measured | goal |")
     print("|---|---|---|")
     for row in rows:

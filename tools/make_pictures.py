@@ -2,11 +2,14 @@
 """Draws every picture and both maze maps of Munchor Vesper.
 
     /usr/bin/python3 tools/make_pictures.py OUTDIR [--sheet PATH] [--icons FOLDER]
+                                            [--web-icons FOLDER]
 
 writes OUTDIR/visuals/*.gif, OUTDIR/visuals/FadeIn_FadeOut_Screen.bmp,
 OUTDIR/visuals/icon.bmp, OUTDIR/boards/Level1.bmp and
 OUTDIR/boards/Level1_Return.bmp; with --sheet also a contact sheet PNG;
-with --icons the desktop icons, FOLDER/SIZE/munchor-vesper.png for each size.
+with --icons the desktop icons, FOLDER/SIZE/munchor-vesper.png for each size;
+with --web-icons the browser's app icons, FOLDER/icon-192.png, icon-512.png
+and icon-maskable-512.png.
 `data` as OUTDIR regenerates the game's files.  The output is the same,
 byte for byte, on every run.
 
@@ -72,6 +75,7 @@ def main(argv=None):
     ap.add_argument("outdir", help="data folder to write (visuals/ and boards/ below it)")
     ap.add_argument("--sheet", help="also write a contact sheet PNG to this path")
     ap.add_argument("--icons", help="also write the desktop icons, FOLDER/SIZE/munchor-vesper.png")
+    ap.add_argument("--web-icons", help="also write the browser's app icons into FOLDER")
     args = ap.parse_args(argv)
     names_keys = write_all(args.outdir)
     if args.icons:
@@ -80,6 +84,11 @@ def main(argv=None):
             os.makedirs(folder, exist_ok=True)
             Image.fromarray(art.desktop_icon(size), "RGBA").save(
                 os.path.join(folder, "munchor-vesper.png"), optimize=False)
+    if args.web_icons:
+        os.makedirs(args.web_icons, exist_ok=True)
+        for name in sorted(art.WEB_ICONS):
+            Image.fromarray(art.web_icon(name), "RGBA").save(
+                os.path.join(args.web_icons, name), optimize=False)
     if args.sheet:
         sheet.build(args.outdir, names_keys, args.sheet)
     return 0

@@ -1,11 +1,14 @@
 # The browser build's settings, read by the top CMakeLists.txt when it is
 # configured with emcmake: emscripten's SDL 1.2 emulation, the game's own
 # frame loop kept whole through ASYNCIFY (SDL_Delay and every presented
-# frame yield to the browser), the data folder packed into one file, and
-# the site laid out in <build>/site.
+# frame yield to the browser), and the site laid out in <build>/site by
+# web/make_site.py: the program and the data folder packed into one
+# download in the order the game needs them, the page and its service
+# worker.
 set(MUNCHOR_TESTS OFF CACHE BOOL "Build the tests" FORCE)
 set(MUNCHOR_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 set(MUNCHOR_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+set(MUNCHOR_WEB_PROGRAM ${CMAKE_BINARY_DIR}/program)
 
 # The JavaScript layer that fills the emulation's gaps, one file for each.
 set(MUNCHOR_WEB_LIBRARIES
@@ -27,13 +30,20 @@ set(MUNCHOR_WEB_PRE_JS
     ${CMAKE_SOURCE_DIR}/web/saves.js
     ${CMAKE_SOURCE_DIR}/web/touch.js
     ${CMAKE_SOURCE_DIR}/web/thumbs.js
-    ${CMAKE_SOURCE_DIR}/web/leaving.js)
-# The page and what it loads beside the game.
+    ${CMAKE_SOURCE_DIR}/web/leaving.js
+    ${CMAKE_SOURCE_DIR}/web/late-audio.js)
+# The page and what it loads beside the game; the icons are the project's
+# own (tools/make_pictures.py --web-icons).
 set(MUNCHOR_WEB_PAGE
     ${CMAKE_SOURCE_DIR}/web/index.html
     ${CMAKE_SOURCE_DIR}/web/style.css
     ${CMAKE_SOURCE_DIR}/web/thumbs.css
-    ${CMAKE_SOURCE_DIR}/web/page.js)
+    ${CMAKE_SOURCE_DIR}/web/page.js
+    ${CMAKE_SOURCE_DIR}/web/loader.js
+    ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
+    ${CMAKE_SOURCE_DIR}/packaging/web-icons/icon-192.png
+    ${CMAKE_SOURCE_DIR}/packaging/web-icons/icon-512.png
+    ${CMAKE_SOURCE_DIR}/packaging/web-icons/icon-maskable-512.png)
 
 # The JavaScript calls that wait for the browser (ASYNCIFY unwinds through them).
 set(MUNCHOR_WEB_ASYNC_CALLS WaitForBrowserPaint,EndBrowserFrame,SDL_Delay,TTF_OpenFontRW)
@@ -44,7 +54,7 @@ function(munchor_web_site target data_folder)
   # The blits' pixel loops (web/blits.js calls them).
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/web/blits.cpp)
   set_target_properties(${target} PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${MUNCHOR_WEB_SITE}
+    RUNTIME_OUTPUT_DIRECTORY ${MUNCHOR_WEB_PROGRAM}
     OUTPUT_NAME munchor-vesper
     SUFFIX ".js")
   set(options
@@ -60,7 +70,8 @@ function(munchor_web_site target data_folder)
       -sMODULARIZE=0
       -sSTB_IMAGE=1
       "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_stbi_load,_stbi_load_from_memory,_stbi_image_free]"
-      "SHELL:--preload-file ${data_folder}@/data")
+      # SDL_mixer's loader reads a sound's file through the file system.
+      -sFORCE_FILESYSTEM=1)
   # The saved files live in the browser's IndexedDB.
   list(APPEND options -lidbfs.js)
   foreach(script ${MUNCHOR_WEB_PRE_JS})
@@ -72,19 +83,16 @@ function(munchor_web_site target data_folder)
   endforeach()
   target_link_options(${target} PRIVATE ${options})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${MUNCHOR_WEB_LIBRARIES})
-  # The page's own files beside the program, copied whenever they change.
-  foreach(page_file ${MUNCHOR_WEB_PAGE})
-    get_filename_component(name ${page_file} NAME)
-    add_custom_command(OUTPUT ${MUNCHOR_WEB_SITE}/${name}
-                       COMMAND ${CMAKE_COMMAND} -E copy ${page_file} ${MUNCHOR_WEB_SITE}/${name}
-                       DEPENDS ${page_file})
-    list(APPEND copied ${MUNCHOR_WEB_SITE}/${name})
-  endforeach()
-  # The page's icon: the game's own desktop icon.
+  # The site: the pack, the page's files, the service worker.
+  file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${data_folder}/*)
   set(icon ${CMAKE_SOURCE_DIR}/packaging/icons/32/munchor-vesper.png)
-  add_custom_command(OUTPUT ${MUNCHOR_WEB_SITE}/icon.png
-                     COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${MUNCHOR_WEB_SITE}/icon.png
-                     DEPENDS ${icon})
-  list(APPEND copied ${MUNCHOR_WEB_SITE}/icon.png)
-  add_custom_target(web-page ALL DEPENDS ${copied})
+  add_custom_command(
+    OUTPUT ${MUNCHOR_WEB_SITE}/munchor-vesper.pack ${MUNCHOR_WEB_SITE}/service-worker.js
+    COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${MUNCHOR_WEB_PROGRAM}/icon.png
+    COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/make_site.py
+            --program ${MUNCHOR_WEB_PROGRAM} --data ${data_folder} --out ${MUNCHOR_WEB_SITE}
+            ${MUNCHOR_WEB_PAGE} ${MUNCHOR_WEB_PROGRAM}/icon.png
+    DEPENDS ${target} ${CMAKE_SOURCE_DIR}/web/make_site.py ${CMAKE_SOURCE_DIR}/web/service-worker.js
+            ${MUNCHOR_WEB_PAGE} ${data_files} ${icon})
+  add_custom_target(web-site ALL DEPENDS ${MUNCHOR_WEB_SITE}/munchor-vesper.pack)
 endfunction()

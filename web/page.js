@@ -61,6 +61,8 @@
     event.preventDefault();
     event.stopImmediatePropagation();
     if (event.type === 'keydown') swallowedKey = event.code;
+    // Still loading (web/loader.js): nothing to start yet.
+    if (cover.classList.contains('loading')) return;
     cover.hidden = true;
     if (Module.resumeSound) Module.resumeSound();
     canvas.focus();

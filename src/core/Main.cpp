@@ -209,22 +209,58 @@ void StartFrameCounter() {
     TheGame->NextSecondTicks = ClockFrom->GetTicks() + 1000;
 }
 
-int StartUp(const CommandLineOptions& options) {
-    if (!StartSdl()) return -1;
+namespace {
+// What the first page needs: SDL, the records, the window, the fonts.
+bool StartFirstPage(const CommandLineOptions& options) {
+    if (!StartSdl()) return false;
     CreateRecords();
-    if (!SetUpWindow(options)) return -1;
-    if (!OpenFonts()) return -1;
-    if (!LoadPicturesAndButtons()) return -1;
+    return SetUpWindow(options) && OpenFonts();
+}
+
+// Everything else the game's files give: pictures and buttons, the sound,
+// the joysticks, the seed, the playfield.
+bool LoadGameData() {
+    if (!LoadPicturesAndButtons()) return false;
     StartSound();
     OpenJoysticks();
 
     SeedRandomDraws(RandomSeed());
     Progress("EVERYTHING working...");
 
-    if (!PreparePlayfield()) return -1;
-    LoadSettingsAndHighScores();
+    return PreparePlayfield();
+}
+
+void StartCounting() {
     StartFrameCounter();
     fflush(stdout);
+}
+
+// Where the data arrives late (a browser on the network), the first page
+// shows as soon as the fonts and its fade are there, and the rest loads
+// behind it; the saved files come first, as that frame may already save.
+// Loading draws the playfield's background on the screen: the first page is
+// put back over it.
+int StartUpWhileDataArrives(const CommandLineOptions& options) {
+    if (!StartFirstPage(options) || TheVisuals->LoadFadeTile() == -1) return -1;
+    LoadSettingsAndHighScores();
+    StartCounting();
+    RunFrame();
+    WaitForGameData();
+    SDL_Surface* firstPage = SDL_ConvertSurface(TheVisuals->Screen, TheVisuals->Screen->format,
+                                                SDL_SWSURFACE);
+    bool loaded = LoadGameData();
+    if (firstPage) {
+        SDL_BlitSurface(firstPage, nullptr, TheVisuals->Screen, nullptr);
+        SDL_FreeSurface(firstPage);
+    }
+    return loaded ? 0 : -1;
+}
+}  // namespace
+
+int StartUp(const CommandLineOptions& options) {
+    if (!StartFirstPage(options) || !LoadGameData()) return -1;
+    LoadSettingsAndHighScores();
+    StartCounting();
     return 0;
 }
 
@@ -314,7 +350,7 @@ void AbandonStartUp() {
 }
 
 int RunGame(const CommandLineOptions& options) {
-    if (StartUp(options) == -1) {
+    if ((DataArrivesLate ? StartUpWhileDataArrives(options) : StartUp(options)) == -1) {
         AbandonStartUp();
         return -1;
     }

@@ -7,6 +7,7 @@
 #include "Folders.h"
 #include "Files.h"
 #include "FrameReport.h"
+#include "GameData.h"
 #include "InstalledData.h"
 #include "ProgramEnd.h"
 #include "RandomDraws.h"

@@ -103,13 +103,20 @@ void SetKeyColour(SDL_Surface* picture, Uint8 red, Uint8 green, Uint8 blue) {
     SDL_SetColorKey(picture, SDL_SRCCOLORKEY, SDL_MapRGB(picture->format, red, green, blue));
 }
 
+// One catalogue picture with its key colour; false after its failure line.
+static bool LoadCataloguePicture(SDL_Surface** images, int image) {
+    images[image] = LoadPictureForDisplay(ImageFiles[image]);
+    if (!images[image]) return false;
+    const ImageKey& key = ImageKeys[image];
+    if (key.HasKey) SetKeyColour(images[image], key.R, key.G, key.B);
+    return true;
+}
+
+int Visuals::LoadFadeTile() { return LoadCataloguePicture(Images, FadeTile) ? 1 : -1; }
+
 int Visuals::LoadImagesIntoMemory() {
-    for (int image = 0; image < ImageCount; image++) {
-        Images[image] = LoadPictureForDisplay(ImageFiles[image]);
-        if (!Images[image]) return -1;
-        const ImageKey& key = ImageKeys[image];
-        if (key.HasKey) SetKeyColour(Images[image], key.R, key.G, key.B);
-    }
+    for (int image = 0; image < ImageCount; image++)
+        if (!Images[image] && !LoadCataloguePicture(Images, image)) return -1;
     Background = LoadPictureForDisplay(BackgroundFile);
     if (!Background) return -1;
     return 1;

@@ -89,7 +89,12 @@ public:
     // Shows a step of a fade, which must be seen before the next is drawn.
     void PresentFadeStep();
 
+    // Every catalogue picture not loaded yet, and the background; -1 after
+    // a failure line.
     int LoadImagesIntoMemory();
+    // The fade tile alone, for the first page's fade while the other
+    // pictures are still on their way (the browser); -1 after a failure line.
+    int LoadFadeTile();
     void UnloadImagesFromMemory();
     void ClearScreenBufferWithColor(Uint8 red, Uint8 green, Uint8 blue);
     void DrawSpriteOntoScreenBuffer(Sint8 image, Sint16 x, Sint16 y, Uint8 alpha);

@@ -12,6 +12,7 @@ import tempfile
 import unittest
 from collections import deque
 
+import numpy as np
 from PIL import Image
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -69,6 +70,7 @@ LEVEL_CODES = {0, 10, 11, 12}
 RETURN_STEPS = {9: (0, -1), 11: (0, 1), 6: (-1, 0), 14: (1, 0)}
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 ICONS = os.path.join(ROOT, "packaging", "icons")
+WEB_ICONS = os.path.join(ROOT, "packaging", "web-icons")
 
 
 def rgb_pixels(name):
@@ -205,6 +207,29 @@ class PictureFiles(unittest.TestCase):
                 self.assertGreaterEqual(min(rows), 40)
 
 
+class WebIcons(unittest.TestCase):
+    def test_app_icons_and_a_maskable_one_whole_to_its_corners(self):
+        for name, size, maskable in (("icon-192.png", 192, False), ("icon-512.png", 512, False),
+                                     ("icon-maskable-512.png", 512, True)):
+            with self.subTest(icon=name):
+                im = Image.open(os.path.join(WEB_ICONS, name))
+                self.assertEqual((im.format, im.mode, im.size), ("PNG", "RGBA", (size, size)))
+                alpha = np.asarray(im)[:, :, 3]
+                if maskable:
+                    self.assertEqual(alpha.min(), 255)
+                else:
+                    self.assertLess(alpha[0, 0], 64)
+                # Munchor's yellow inside the circle every mask keeps (four
+                # fifths of the side across), nothing of him outside it.
+                rgb = np.asarray(im)[:, :, :3].astype(int)
+                yellow = (rgb[:, :, 0] > 200) & (rgb[:, :, 1] > 150) & (rgb[:, :, 2] < 100)
+                ys, xs = np.nonzero(yellow)
+                self.assertTrue(len(xs))
+                if maskable:
+                    reach = np.sqrt((xs + 0.5 - size / 2) ** 2 + (ys + 0.5 - size / 2) ** 2).max()
+                    self.assertLessEqual(reach, 0.4 * size)
+
+
 class DesktopIcons(unittest.TestCase):
     def test_one_square_icon_per_size_with_see_through_corners(self):
         self.assertEqual(sorted(int(n) for n in os.listdir(ICONS)), sorted(ICON_SIZES))
@@ -284,8 +309,9 @@ class Regeneration(unittest.TestCase):
         with tempfile.TemporaryDirectory() as tmp:
             sheet = os.path.join(tmp, "contact-sheet.png")
             icons = os.path.join(tmp, "icons")
+            web_icons = os.path.join(tmp, "web-icons")
             subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_pictures.py"), tmp,
-                            "--sheet", sheet, "--icons", icons], check=True)
+                            "--sheet", sheet, "--icons", icons, "--web-icons", web_icons], check=True)
             made = [os.path.join(sub, n) for sub in ("visuals", "boards")
                     for n in sorted(os.listdir(os.path.join(tmp, sub)))]
             self.assertEqual(sorted(os.path.basename(m) for m in made if m.startswith("visuals")),
@@ -296,6 +322,9 @@ class Regeneration(unittest.TestCase):
             for size in ICON_SIZES:
                 icon = os.path.join(str(size), "munchor-vesper.png")
                 pairs.append((os.path.join(icons, icon), os.path.join(ICONS, icon)))
+            self.assertEqual(sorted(os.listdir(web_icons)), sorted(os.listdir(WEB_ICONS)))
+            for name in sorted(os.listdir(web_icons)):
+                pairs.append((os.path.join(web_icons, name), os.path.join(WEB_ICONS, name)))
             for new, old in pairs:
                 with self.subTest(file=os.path.relpath(old, ROOT)):
                     with open(new, "rb") as a, open(old, "rb") as b:

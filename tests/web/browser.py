@@ -39,6 +39,13 @@ CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 FIREFOX = "/usr/bin/firefox-esr"
 
+# Lighthouse's mobile profile, a mid-tier phone on a slow mobile network:
+# 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up (in bytes a second, as
+# DevTools takes them), the CPU 4 times slower.
+MOBILE_NETWORK = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8,
+                  "uploadThroughput": 750e3 / 8}
+MOBILE_CPU_SLOWDOWN = 4
+
 # WebDriver's key values; Selenium's Keys hold the same ones.
 KEYS = {
     "Up": "\ue013", "Down": "\ue015", "Left": "\ue012", "Right": "\ue014",
@@ -74,7 +81,9 @@ class _SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map)
     extensions_map.update({".wasm": "application/wasm", ".js": "text/javascript",
                            ".data": "application/octet-stream", ".css": "text/css",
-                           ".html": "text/html", ".json": "application/json"})
+                           ".html": "text/html", ".json": "application/json",
+                           ".pack": "application/octet-stream",
+                           ".webmanifest": "application/manifest+json"})
 
     def end_headers(self):
         # Each test starts from what is on disk now.
@@ -83,6 +92,25 @@ class _SiteHandler(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        # A file viewed on its own makes the browser ask for the server's
+        # icon: an empty answer (the game's page names its own icon).
+        if self.path == "/favicon.ico":
+            self.send_response(204)
+            self.end_headers()
+            return
+        super().do_GET()
+
+    def copyfile(self, source, outputfile):
+        # A file held back (SiteServer.hold_back) stops after its first
+        # bytes until the test lets the rest go.
+        held = getattr(self.server, "held_back", None)
+        if held and self.path.split("?")[0].lstrip("/") == held[0]:
+            outputfile.write(source.read(held[1]))
+            outputfile.flush()
+            held[2].wait(TIMEOUT)
+        super().copyfile(source, outputfile)
 
 
 class SiteServer:
@@ -97,6 +125,13 @@ class SiteServer:
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
+
+    def hold_back(self, name, size):
+        """From now on the file `name` is served only up to `size` bytes
+        until the returned event is set (or the longest wait has passed)."""
+        release = threading.Event()
+        self.httpd.held_back = (name, size, release)
+        return release
 
     def url(self, query=None, page="index.html"):
         address = "http://%s:%d/%s" % (self.host, self.port, page)
@@ -230,10 +265,13 @@ class Browser:
         self.navigate(self.server.url(query))
 
     def begin(self):
-        """Lifts the page's cover with a click, as a player starts."""
+        """Lifts the page's cover with a click, as a player starts, once the
+        cover invites it (the game has shown its first page and what it
+        needs to start is in)."""
         self.wait_until(lambda b: b.script(
-            "const c = document.getElementById('cover'); return !!c && !c.hidden;"),
-            "the cover")
+            "const c = document.getElementById('cover');"
+            "return !!c && !c.hidden && !c.classList.contains('loading');"),
+            "the cover's invitation")
         left, top, width, height = self.canvas_rect()
         self.pointer([("move", left + width / 2, top + height / 2), ("down",), ("up",)])
         self.wait_until(lambda b: b.script("return document.getElementById('cover').hidden;"),
@@ -462,6 +500,20 @@ class Chromium(Browser):
 
     def navigate(self, url):
         self.driver.get(url)
+
+    def emulate_network(self, conditions):
+        """DevTools' network conditions (MOBILE_NETWORK, or offline) for
+        this page's loads from now on."""
+        self.driver.execute_cdp_cmd("Network.enable", {})
+        self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", conditions)
+
+    def emulate_mobile(self):
+        """The mobile profile's network and CPU for this tab's pages from
+        now on, set on a file of the site that is no page of it: the
+        network's conditions stay only within the site's own process."""
+        self.navigate(self.server.url(page="manifest.webmanifest"))
+        self.emulate_network(MOBILE_NETWORK)
+        self.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": MOBILE_CPU_SLOWDOWN})
 
     def script(self, body, *args):
         return self.driver.execute_script(body, *args)

@@ -468,7 +468,34 @@ def desktop_icon(size):
     """The desktop icon at one of the sizes of DESKTOP_ICONS, as RGBA: Munchor
     about to eat a pellet on a rounded dark square.  Small sizes get a flat
     body with a hard outline and a wider mouth; large ones the shaded ball."""
-    corner, cx, radius, mouth_deg, pellet, shaded, outline = DESKTOP_ICONS[size]
+    return draw_icon(size, *DESKTOP_ICONS[size])
+
+
+# The browser's app icons: the largest desktop icon's drawing at any size;
+# the maskable one fills its whole square, Munchor shrunk into the middle
+# circle (four fifths of the side across) that every mask keeps.
+WEB_ICONS = {"icon-192.png": (192, False), "icon-512.png": (512, False),
+             "icon-maskable-512.png": (512, True)}
+MASKABLE_SHRINK = 0.8
+
+
+def web_icon(name):
+    """An app icon of WEB_ICONS for the browser's manifest, as RGBA."""
+    size, maskable = WEB_ICONS[name]
+    largest = max(DESKTOP_ICONS)
+    corner, cx, radius, mouth_deg, pellet, shaded, outline = DESKTOP_ICONS[largest]
+    scale = size / float(largest)
+    if not maskable:
+        return draw_icon(size, corner * scale, cx * scale, radius * scale, mouth_deg,
+                         pellet * scale, shaded, outline * scale)
+    shrink = scale * MASKABLE_SHRINK
+    centre = size / 2.0
+    return draw_icon(size, 0, centre + (cx - largest / 2.0) * shrink, radius * shrink, mouth_deg,
+                     pellet * shrink, shaded, outline * shrink)
+
+
+def draw_icon(size, corner, cx, radius, mouth_deg, pellet, shaded, outline):
+    """Munchor about to eat a pellet on a dark square with rounded corners."""
     ss = 8 if size <= 32 else 4
     c = Canvas(size, size, ss)
     square = c.rrect(0, 0, size, size, corner)

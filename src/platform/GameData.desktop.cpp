@@ -1,0 +1,6 @@
+// The game's data on the desktop: every file is there from the start.
+#include "GameData.h"
+
+const bool DataArrivesLate = false;
+
+void WaitForGameData() {}

@@ -1,0 +1,262 @@
+"""The browser build's download in headless Chromium: a cold load on a
+slow phone's network (Lighthouse's mobile profile) reaches the first page,
+whose cover shows the bytes coming in and invites the click only once the
+game can start, and then plays a game with its sounds and music, the music
+starting when it arrives; the service worker then keeps the site, so that
+the page opens and plays with the network off; a new build of the site
+replaces the old one whole; the app manifest and its icons.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import wave
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+import journeys as j  # noqa: E402
+
+PACK = "munchor-vesper.pack"
+# Seconds: a sound started that is longer than this is music (the longest
+# sound effect lasts 2.3 s; the tracks last minutes).
+MUSIC_AT_LEAST = 10
+# The browser gives a sound's length to the sample: the same within this.
+LENGTH_TOLERANCE = 0.01
+
+
+# Run before the page's scripts: every text the cover's byte count shows
+# while the game loads, in order.
+BAR_WATCH = r"""
+window.munchorBarTexts = [];
+document.addEventListener('DOMContentLoaded', () => {
+  const count = document.querySelector('#progress .bytes');
+  const cover = document.getElementById('cover');
+  const note = () => {
+    if (cover.classList.contains('loading')) window.munchorBarTexts.push(count.textContent);
+  };
+  note();
+  new MutationObserver(note).observe(count, {childList: true, characterData: true, subtree: true});
+});
+"""
+
+
+def site_data_folder():
+    return os.path.join(os.path.dirname(browser.SITE), "data")
+
+
+def sound_seconds(name):
+    with wave.open(os.path.join(site_data_folder(), "sounds", name)) as sound:
+        return sound.getnframes() / float(sound.getframerate())
+
+
+def pack_header(folder):
+    """The pack's header and its length in bytes."""
+    with open(os.path.join(folder, PACK), "rb") as f:
+        first, line = f.readline(), f.readline()
+    return json.loads(line), len(first) + len(line)
+
+
+def pack_build(folder):
+    """The build's name, from the pack's header."""
+    return pack_header(folder)[0]["build"]
+
+
+def cover_state(page):
+    """(the cover shown, still loading, the bytes in, the bytes the game
+    needs to start, the first frame reported)."""
+    return page.script("""
+        const c = document.getElementById('cover');
+        const load = window.munchorLoad || {};
+        return [!c.hidden, c.classList.contains('loading'), load.bytes || 0, load.toStart || 0,
+                (window.munchorReports || []).length > 0];""")
+
+
+def music_started(page):
+    return [length for length in page.sounds_started() if length > MUSIC_AT_LEAST]
+
+
+def wait_whole_and_kept(page):
+    """Waits until the whole pack is in and the service worker controls the page."""
+    page.wait_until(lambda p: p.script("return !!(window.munchorLoad && window.munchorLoad.whole);"),
+                    "the whole download")
+    page.wait_until(lambda p: p.script("return !!navigator.serviceWorker.controller;"),
+                    "the service worker to control the page")
+
+
+def kept_builds(page):
+    """The builds of this folder of the site that the browser's caches keep."""
+    prefix = "munchor-vesper %s " % page.server.url(page="")
+    return [name[len(prefix):] for name in page.script("return caches.keys();")
+            if name.startswith(prefix)]
+
+
+def through_to_title_music(page):
+    page.begin()
+    j.through_start_pages(page)
+    page.wait_until(lambda p: len(music_started(p)) >= 1, "the title's music")
+
+
+class LoadingTest(browser.BrowserTestCase):
+    def test_cold_load_on_a_slow_phone_plays_with_sound_and_music(self):
+        page = self.open_browser()
+        page.emulate_mobile()
+        page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": BAR_WATCH})
+        page.open(seed=1)
+
+        # While loading, the cover counts the bytes and a click does not
+        # lift it; it invites only once the first page is shown and what
+        # the game needs to start is in.
+        seen = []
+        clicked = False
+
+        def invites(p):
+            shown, loading, bytes_in, to_start, first_frame = cover_state(p)
+            self.assertTrue(shown)
+            if loading:
+                if not seen or seen[-1] != bytes_in:
+                    seen.append(bytes_in)
+                return False
+            self.assertTrue(first_frame, "the cover invited before the game's first page")
+            self.assertGreaterEqual(bytes_in, to_start, "the cover invited before the game's data")
+            return True
+
+        while not invites(page):
+            # A click well before the game can start (seconds of bytes to come).
+            if not clicked and seen and seen[-1] < cover_state(page)[3] / 2:
+                left, top, width, height = page.canvas_rect()
+                page.pointer([("move", left + width / 2, top + height / 2), ("down",), ("up",)])
+                clicked = True
+                self.assertTrue(cover_state(page)[0], "a click lifted the cover while loading")
+            page.wait_until(lambda p: cover_state(p)[2] != (seen[-1] if seen else -1)
+                            or not cover_state(p)[1], "more bytes or the invitation")
+        self.assertEqual(seen, sorted(seen))
+        shown = [float(text.split()[0]) for text in page.script("return window.munchorBarTexts;")]
+        self.assertGreaterEqual(len(set(shown)), 3, "the bar moved only %s" % shown)
+        self.assertEqual(shown, sorted(shown))
+        self.assertTrue(page.script(
+            "return getComputedStyle(document.getElementById('progress')).display === 'none';"))
+
+        # The music comes last: the title's track plays once it arrives,
+        # then a game plays with its sounds and its own track.
+        through_to_title_music(page)
+        j.start_game(page)
+        start = sound_seconds("Start.wav")
+        page.wait_until(lambda p: any(abs(length - start) < LENGTH_TOLERANCE
+                                      for length in p.sounds_started()), "the start sound")
+        page.wait_until(lambda p: len(music_started(p)) >= 2, "the game's music")
+        self.assertEqual(["running"], page.audio_states())
+
+    def test_a_track_played_before_it_arrives_starts_when_it_does(self):
+        header, header_bytes = pack_header(browser.SITE)
+        to_start = header_bytes + sum(part["bytes"] for part in header["parts"] if part["name"] != "late")
+        page = self.open_browser()
+        release = page.server.hold_back(PACK, to_start)
+        page.open()
+        page.begin()
+        j.through_start_pages(page)
+        page.wait_frames(40)
+        self.assertEqual([], music_started(page), "a track played before its bytes came")
+        self.assertEqual(0, page.script(
+            "return Module.FS.stat('/data/music/Title_Music.ogg').size;"))
+        release.set()
+        page.wait_until(lambda p: len(music_started(p)) == 1, "the title's track once it arrives")
+        page.wait_until(lambda p: p.script("return window.munchorLoad.whole;"), "the whole download")
+        page.wait_frames(40)
+        self.assertEqual(1, len(music_started(page)), "the title's track started more than once")
+
+    def test_offline_the_page_opens_and_plays(self):
+        page = self.open_browser()
+        page.open()
+        wait_whole_and_kept(page)
+        page.server.close()
+        page.open()
+        through_to_title_music(page)
+        self.assertTrue(page.script("return !!navigator.serviceWorker.controller;"))
+        page.hold("Down")
+        page.tap("Enter")
+        page.wait_screen(j.OPTIONS)
+
+    def test_a_new_build_replaces_the_old_one_whole(self):
+        folder = tempfile.mkdtemp(prefix="munchor-builds-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        shutil.copytree(browser.SITE, folder, dirs_exist_ok=True)
+        first = pack_build(folder)
+        server = browser.SiteServer(folder)
+        self.addCleanup(server.close)
+        page = browser.Chromium(server)
+        self.addCleanup(page.close)
+        self.pages.append(page)
+        page.open()
+        wait_whole_and_kept(page)
+        self.assertEqual(first, page.script("return window.munchorLoad.build;"))
+
+        # The same site made again as another build, in place.
+        page_files = [os.path.join(folder, name) for name in sorted(os.listdir(folder))
+                      if name not in (PACK, "service-worker.js")]
+        subprocess.run([sys.executable, os.path.join(browser.SOURCE, "web", "make_site.py"),
+                        "--program", os.path.join(os.path.dirname(browser.SITE), "program"),
+                        "--data", site_data_folder(), "--out", folder, "--salt", "second"]
+                       + page_files, check=True)
+        second = pack_build(folder)
+        self.assertNotEqual(first, second)
+
+        # At most one reload runs the old build (its worker still serves
+        # it while the new one fills its cache); then the new one runs, and
+        # only its cache is left.
+        builds = []
+        for _ in range(2):
+            page.open()
+            page.wait_screen(j.THANKS)
+            builds.append(page.script("return window.munchorLoad.build;"))
+            if builds[-1] == second:
+                break
+            page.wait_until(lambda p: kept_builds(p) == [second], "the new build to take over")
+        self.assertEqual(second, builds[-1], "builds that ran: %s" % builds)
+        wait_whole_and_kept(page)
+        page.wait_until(lambda p: kept_builds(p) == [second], "the old build's cache to go")
+        self.assertEqual(second, page.script(
+            "return fetch('%s').then(r => r.text()).then(t => JSON.parse(t.split('\\n')[1]).build);"
+            % PACK))
+
+    def test_the_manifest_and_its_icons(self):
+        page = self.open_browser()
+        page.open()
+        page.wait_screen(j.THANKS)
+        manifest = page.script(
+            "return fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json());")
+        self.assertEqual("./", manifest["scope"])
+        self.assertFalse(manifest["start_url"].startswith("/") or "//" in manifest["start_url"])
+        self.assertIn(manifest["display"], ("fullscreen", "standalone"))
+        self.assertEqual("#000000", manifest["background_color"])
+        self.assertEqual("#000000", manifest["theme_color"])
+        self.assertTrue(manifest["name"] and manifest["short_name"])
+        # Chromium's own reading of it: no errors, the start address and
+        # scope the site's own folder, every icon.
+        app = page.driver.execute_cdp_cmd("Page.getAppManifest", {})
+        self.assertEqual([], app["errors"])
+        folder = page.server.url(page="")
+        self.assertEqual(folder, app["manifest"]["scope"])
+        self.assertEqual(folder + "index.html", app["manifest"]["startUrl"])
+        self.assertEqual(len(manifest["icons"]), len(app["manifest"]["icons"]))
+        purposes = {}
+        for icon in manifest["icons"]:
+            width, height = (int(n) for n in icon["sizes"].split("x"))
+            loaded = page.script("""
+                return new Promise((resolve) => {
+                  const image = new Image();
+                  image.onload = () => resolve([image.naturalWidth, image.naturalHeight]);
+                  image.onerror = () => resolve(null);
+                  image.src = new URL(arguments[0], document.querySelector('link[rel=manifest]').href);
+                });""", icon["src"])
+            self.assertEqual([width, height], loaded, icon["src"])
+            purposes.setdefault(icon.get("purpose", "any"), []).append(width)
+        self.assertIn(192, purposes["any"])
+        self.assertIn(512, purposes["any"])
+        self.assertIn("maskable", purposes)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

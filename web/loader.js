@@ -1,0 +1,276 @@
+// The game's download: one file, munchor-vesper.pack (web/make_site.py),
+// read as it streams in.  Its first part, the program and what the first
+// page needs, starts the game; the game shows its first page and waits
+// there for the second part (Module.munchorGameData, which the platform
+// layer awaits); the last part, the music, arrives while the game runs and
+// each track is handed over as soon as it is in (web/late-audio.js).  The
+// cover shows the bytes in so far and invites the click or key only once
+// the game can start: its first page shown and its second part in.  Once
+// the whole pack is in, a service worker keeps the site for the next visit
+// and for playing offline (web/service-worker.js).
+(function () {
+  'use strict';
+  var Pack = 'munchor-vesper.pack';
+  var FirstLine = 'munchor-vesper pack 1';
+  var MegaByte = 1e6;
+  var cover = document.getElementById('cover');
+  var progress = document.getElementById('progress');
+  var bar = progress.querySelector('.fill');
+  var count = progress.querySelector('.bytes');
+  var files = {};          // a data file's path -> its bytes, until the file system takes it
+  var fileSystem = null;   // the game's, once it runs
+  var laterFiles = [];     // paths of the last part, handed over as they arrive
+  var firstPartIn = false;
+  var firstPartWaits = false;
+  var firstPageShown = false;
+  var gameDataIn = false;
+  var arrivedGameData;
+  var bytesIn = 0;
+  var bytesToStart = 0;
+
+  window.munchorLoad = { bytes: 0, total: 0, toStart: 0, whole: false, build: null };
+  cover.classList.add('loading');
+
+  function showProgress() {
+    var shown = Math.min(bytesIn, bytesToStart);
+    bar.style.width = bytesToStart ? (100 * shown / bytesToStart).toFixed(1) + '%' : '0';
+    count.textContent = (shown / MegaByte).toFixed(1) + ' of ' + (bytesToStart / MegaByte).toFixed(1) + ' MB';
+    window.munchorLoad.bytes = bytesIn;
+  }
+
+  function inviteWhenReady() {
+    if (!firstPageShown || !gameDataIn) return;
+    cover.classList.remove('loading');
+  }
+  var showedFirstPage;
+  var firstPageWait = new Promise(function (resolve) { showedFirstPage = resolve; });
+  window.addEventListener('munchor-report', function () {
+    firstPageShown = true;
+    showedFirstPage();
+    inviteWhenReady();
+  });
+
+  function failed(why) {
+    count.textContent = 'The game could not be loaded: ' + why;
+    console.error('Loading the game failed: ' + why);
+  }
+
+  // -- the program --
+  var compiledProgram;
+  var wasm = new Promise(function (resolve) { compiledProgram = resolve; });
+  Module.munchorGameData = new Promise(function (resolve) { arrivedGameData = resolve; });
+  Module.instantiateWasm = function (imports, receive) {
+    wasm.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) {
+        receive(instance, module);
+      });
+    }).catch(function (e) { failed('the program does not start (' + e + ')'); });
+    return {};
+  };
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    performance.mark('munchor program started');
+    // The game starts once what its first page needs is in.
+    if (!firstPartIn) {
+      Module.addRunDependency('munchor first page');
+      firstPartWaits = true;
+    }
+    fileSystem = Module.FS;
+    Object.keys(files).forEach(writeFile);
+    laterFiles.forEach(function (path) {
+      if (files[path] === undefined && !fileSystem.analyzePath(path).exists)
+        Module.munchorFileComing(path);
+    });
+  });
+
+  function writeFile(path) {
+    var bytes = files[path];
+    delete files[path];
+    if (laterFiles.indexOf(path) >= 0) {
+      Module.munchorFileArrived(path, bytes);
+      return;
+    }
+    fileSystem.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+    fileSystem.writeFile(path, bytes);
+  }
+
+  function startProgram(text) {
+    var script = document.createElement('script');
+    script.src = URL.createObjectURL(new Blob([text], { type: 'text/javascript' }));
+    document.body.appendChild(script);
+  }
+
+  function fileIn(entry, bytes) {
+    performance.mark('munchor ' + entry.name + ' in');
+    if (entry.name === 'munchor-vesper.wasm') {
+      compiledProgram(WebAssembly.compile(bytes).then(function (module) {
+        performance.mark('munchor program compiled');
+        return module;
+      }));
+    } else if (entry.name === 'munchor-vesper.js') {
+      startProgram(bytes);
+    } else {
+      files[entry.name] = bytes;
+      if (fileSystem) writeFile(entry.name);
+    }
+  }
+
+  function partIn(part) {
+    performance.mark('munchor ' + part + ' in');
+    if (part === 'first page') {
+      firstPartIn = true;
+      if (firstPartWaits) Module.removeRunDependency('munchor first page');
+    }
+    if (part === 'game') {
+      gameDataIn = true;
+      arrivedGameData();
+      inviteWhenReady();
+    }
+  }
+
+  // -- reading the pack --
+  // Bytes come in chunks of any size: take(n) gives the next n bytes once
+  // they are there.
+  function Reader(stream) {
+    this.reader = stream.getReader();
+    this.chunks = [];
+    this.buffered = 0;
+  }
+  Reader.prototype.fill = function (wanted) {
+    var self = this;
+    if (self.buffered >= wanted) return Promise.resolve(true);
+    return self.reader.read().then(function (result) {
+      if (result.done) return false;
+      self.chunks.push(result.value);
+      self.buffered += result.value.length;
+      return self.fill(wanted);
+    });
+  };
+  Reader.prototype.take = function (size) {
+    var self = this;
+    return self.fill(size).then(function (enough) {
+      if (!enough) throw new Error('the download ended early');
+      var out = new Uint8Array(size);
+      var at = 0;
+      while (at < size) {
+        var chunk = self.chunks[0];
+        var used = Math.min(chunk.length, size - at);
+        out.set(chunk.subarray(0, used), at);
+        at += used;
+        if (used === chunk.length) self.chunks.shift();
+        else self.chunks[0] = chunk.subarray(used);
+      }
+      self.buffered -= size;
+      return out;
+    });
+  };
+  // The rest of the stream, the bytes already read first.
+  Reader.prototype.rest = function () {
+    var self = this;
+    return new ReadableStream({
+      pull: function (controller) {
+        if (self.chunks.length) {
+          controller.enqueue(self.chunks.shift());
+          return undefined;
+        }
+        return self.reader.read().then(function (result) {
+          if (result.done) controller.close();
+          else controller.enqueue(result.value);
+        });
+      },
+    });
+  };
+  Reader.prototype.line = function () {
+    var self = this;
+    var text = '';
+    function next() {
+      return self.take(1).then(function (byte) {
+        if (byte[0] === 10) return text;
+        text += String.fromCharCode(byte[0]);
+        return next();
+      });
+    }
+    return next();
+  };
+
+  // The download's bytes, counted as they arrive, however long the
+  // unpacking waits (the whole pack may wait here).
+  function counted(body) {
+    var everything = { highWaterMark: Infinity };
+    return body.pipeThrough(new TransformStream({
+      transform: function (chunk, controller) {
+        bytesIn += chunk.length;
+        showProgress();
+        controller.enqueue(chunk);
+      },
+    }, everything, everything));
+  }
+
+  function readFiles(reader, entries, index) {
+    if (index === entries.length) return Promise.resolve();
+    var entry = entries[index];
+    return reader.take(entry.size).then(function (bytes) {
+      fileIn(entry, entry.name === 'munchor-vesper.js' ? new TextDecoder().decode(bytes) : bytes);
+      if (index + 1 < entries.length && entries[index + 1].part === entry.part)
+        return readFiles(reader, entries, index + 1);
+      partIn(entry.part);
+      // The first page is drawn on a page with nothing else to do: the
+      // network keeps bringing the rest meanwhile, unpacked afterwards.
+      var next = entry.part === 'first page' ? firstPageWait : Promise.resolve();
+      return next.then(function () { return readFiles(reader, entries, index + 1); });
+    });
+  }
+
+  function load(response) {
+    if (!response.ok) throw new Error(Pack + ': ' + response.status + ' ' + response.statusText);
+    var copy = window.caches ? response.clone() : null;
+    var raw = new Reader(counted(response.body));
+    var header;
+    return raw.line().then(function (first) {
+      if (first !== FirstLine) throw new Error(Pack + ' is not a pack of this game');
+      return raw.line();
+    }).then(function (line) {
+      header = JSON.parse(line);
+      var headerBytes = FirstLine.length + line.length + 2;
+      bytesToStart = headerBytes;
+      header.parts.forEach(function (part) {
+        if (part.name !== 'late') bytesToStart += part.bytes;
+      });
+      window.munchorLoad.build = header.build;
+      window.munchorLoad.toStart = bytesToStart;
+      window.munchorLoad.total = header.parts.reduce(function (sum, part) { return sum + part.bytes; },
+                                                     headerBytes);
+      laterFiles = header.files.filter(function (f) { return f.part === 'late'; })
+                               .map(function (f) { return f.name; });
+      showProgress();
+      var kept = copy ? keepForNextVisit(copy, header.build) : null;
+      var unpacked = new Reader(raw.rest().pipeThrough(new DecompressionStream('gzip')));
+      return Promise.all([readFiles(unpacked, header.files, 0), kept]);
+    }).then(function () {
+      window.munchorLoad.whole = true;
+      startServiceWorker();
+    });
+  }
+
+  // -- the next visit --
+  // The cache of this build, named as the service worker names it.
+  function cacheName(build) {
+    return 'munchor-vesper ' + new URL('./', window.location.href).href + ' ' + build;
+  }
+
+  // The service worker takes the pack from here instead of a second download.
+  function keepForNextVisit(response, build) {
+    return caches.open(cacheName(build)).then(function (cache) {
+      return cache.put(new URL(Pack, window.location.href).href, response);
+    }).catch(function () {});
+  }
+
+  function startServiceWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service-worker.js').catch(function (e) {
+      console.warn('No service worker: the game needs the network at every visit (' + e + ')');
+    });
+  }
+
+  fetch(Pack).then(load).catch(function (e) { failed(e.message || String(e)); });
+})();
