@@ -3,7 +3,8 @@
 // sound says it has ended, as emscripten's are, on a clock the test moves:
 // on a suspended audio context a sound is dropped and takes no channel; on
 // one that says it runs while no sound ever ends, a channel is freed once
-// its sound has had its time, so the channels never fill; a sound within
+// its sound has had its time, so the channels never fill; on one that says
+// it runs while its clock stands still, sounds are dropped; a sound within
 // its length, or one that loops, is never cut.  Runs in Node; no browser
 // needed.
 // Run: node tests/web/test_suspended_sound.js
@@ -21,11 +22,17 @@ Object.defineProperty(globalThis, 'performance', {value: {now: () => now}, confi
 
 // The pretend browser: one loaded sound; a started sound holds its channel
 // until halted (its end never comes); `started` counts the sounds played.
-function PretendBrowser(state) {
+// A running context's clock moves with the page's, as a browser's does,
+// unless it is stalled.
+function PretendBrowser(state, stalled = false) {
   const browser = this;
   this.started = 0;
+  const context = {state};
+  Object.defineProperty(context, 'currentTime', {
+    get: () => (state === 'running' && !stalled ? now / 1000 : 0),
+  });
   global.SDL = {
-    audioContext: {state},
+    audioContext: context,
     audios: [null, {webAudio: {decodedBuffer: {duration: SOUND_SECONDS}}}],
     channels: Array.from({length: CHANNELS}, () => ({audio: null})),
   };
@@ -76,4 +83,13 @@ check('a sound within its length, or one that loops, keeps its channel', () => {
   browser.play(1, 60 * 1000);
   assert.strictEqual(SDL.channels[looped].audio, loopedSound, 'a looping sound was cut');
   assert.notStrictEqual(SDL.channels[first].audio, firstSound, 'an overdue sound kept its channel');
+});
+
+check('on a context that says it runs while its clock stands still, sounds are dropped', () => {
+  const browser = new PretendBrowser('running', true);
+  const answers = browser.play(200, 10);
+  assert.ok(answers.every((a) => a >= 0), 'a dropped sound was answered as a failure');
+  const most = Math.ceil(library.$MunchorSoundEnds.stalledMs / 10) + 1;
+  assert.ok(browser.started <= most, `${browser.started} sounds started on a clock that stands still`);
+  assert.strictEqual(browser.taken(), 0, 'sounds that cannot play still hold channels');
 });
