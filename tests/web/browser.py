@@ -366,7 +366,7 @@ class Browser:
                 raise AssertionError("%s: no frame for %ss while waiting for %s; last reports %s;"
                                      " console errors %s" % (self.engine, stall, name, self.lines[-5:],
                                                              self.console_errors()[:5]))
-            if getattr(self, "stepping", False):
+            if self.stepping:
                 self.script(RUN_UNTIL_SCREEN, name, False, min(FRAMES_A_LOOK, limit - self.frame),
                             ONE_LOOK_MS)
             else:

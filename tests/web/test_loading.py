@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 import wave
 
@@ -84,6 +85,19 @@ def wait_whole_and_kept(page):
                     "the whole download")
     page.wait_until(lambda p: p.script("return !!navigator.serviceWorker.controller;"),
                     "the service worker to control the page")
+
+
+def wait_kept_builds(page, builds, what):
+    """Waits until the browser's caches keep just these builds.  The game
+    stays held meanwhile: the service worker does its work beside the page,
+    and a page stepped frame after frame would only take the machine from
+    it."""
+    end = time.monotonic() + browser.TIMEOUT
+    while kept_builds(page) != builds:
+        if time.monotonic() > end:
+            raise AssertionError("waited %ss for %s; the caches keep %s"
+                                 % (browser.TIMEOUT, what, kept_builds(page)))
+        time.sleep(browser.POLL)
 
 
 def kept_builds(page):
@@ -213,10 +227,10 @@ class LoadingTest(browser.BrowserTestCase):
             builds.append(page.script("return window.munchorLoad.build;"))
             if builds[-1] == second:
                 break
-            page.wait_until(lambda p: kept_builds(p) == [second], "the new build to take over")
+            wait_kept_builds(page, [second], "the new build to take over")
         self.assertEqual(second, builds[-1], "builds that ran: %s" % builds)
         wait_whole_and_kept(page)
-        page.wait_until(lambda p: kept_builds(p) == [second], "the old build's cache to go")
+        wait_kept_builds(page, [second], "the old build's cache to go")
         self.assertEqual(second, page.script(
             "return fetch('%s').then(r => r.text()).then(t => JSON.parse(t.split('\\n')[1]).build);"
             % PACK))
