@@ -45,10 +45,21 @@
   var showedFirstPage;
   var firstPageWait = new Promise(function (resolve) { showedFirstPage = resolve; });
   window.addEventListener('munchor-report', function () {
+    if (!firstPageShown) offerInstall();
     firstPageShown = true;
     showedFirstPage();
     inviteWhenReady();
   });
+
+  // The app manifest is named once the first page is on screen: a browser
+  // that reads it fetches an icon to offer the install, which would share
+  // a slow network with the first page's download.
+  function offerInstall() {
+    var link = document.createElement('link');
+    link.rel = 'manifest';
+    link.href = 'manifest.webmanifest';
+    document.head.appendChild(link);
+  }
 
   function failed(why) {
     count.textContent = 'The game could not be loaded: ' + why;
