@@ -13,7 +13,6 @@
 // copying both ways; loaded as a --pre-js file before it.
 var MunchorIdbfs = {
   AnswerMilliseconds: 3000,  // far longer than a save of a few small files takes
-  AsideStore: 'FILE_DATA',
   told: null,                // called with a line for the player when records are set aside
   opening: {},               // name -> the promise of its database
 
@@ -156,16 +155,51 @@ var MunchorIdbfs = {
     });
   },
 
-  // The records kept in a database of their own, named after the folder's
-  // and the time, so that nothing the player had is thrown away.
-  keepAside: function (name, records) {
-    var paths = Object.keys(records);
-    if (!paths.length) return Promise.resolve('');
+  // Records kept in a database of their own, named after the folder's and
+  // the time, so that nothing the player had is thrown away: stores, each
+  // as { store name: [[key, record], ...] }.  Its name, or '' with nothing
+  // to keep.
+  keepAside: function (name, stores) {
+    var names = Object.keys(stores).filter(function (store) { return stores[store].length; });
+    if (!names.length) return Promise.resolve('');
     var aside = name + ' set aside ' + new Date().toISOString();
-    return MunchorIdbfs.open(aside, 1).then(function (db) {
-      return MunchorIdbfs.done(db, 'readwrite', function (store) {
-        paths.forEach(function (path) { store.put(records[path], path); });
-      }).then(function () { db.close(); return aside; });
+    return new Promise(function (opened, failed) {
+      var request = indexedDB.open(aside, 1);
+      request.onupgradeneeded = function () {
+        names.forEach(function (store) { request.result.createObjectStore(store); });
+      };
+      request.onsuccess = function () { opened(request.result); };
+      request.onerror = function (event) { event.preventDefault(); failed(request.error); };
+    }).then(function (db) {
+      return new Promise(function (kept, failed) {
+        var transaction = db.transaction(names, 'readwrite');
+        names.forEach(function (store) {
+          var into = transaction.objectStore(store);
+          stores[store].forEach(function (pair) { into.put(pair[1], pair[0]); });
+        });
+        transaction.oncomplete = function () { db.close(); kept(aside); };
+        transaction.onabort = function () { db.close(); failed(transaction.error); };
+      });
+    });
+  },
+
+  // Every record of every store of a database, as keepAside takes them.
+  allRecords: function (db) {
+    var names = Array.prototype.slice.call(db.objectStoreNames);
+    if (!names.length) return Promise.resolve({});
+    return new Promise(function (answer, failed) {
+      var transaction = db.transaction(names, 'readonly'), stores = {};
+      names.forEach(function (store) {
+        var found = stores[store] = [];
+        transaction.objectStore(store).openCursor().onsuccess = function (event) {
+          var cursor = event.target.result;
+          if (!cursor) return;
+          found.push([cursor.primaryKey, cursor.value]);
+          cursor.continue();
+        };
+      });
+      transaction.oncomplete = function () { answer(stores); };
+      transaction.onabort = function () { failed(transaction.error); };
     });
   },
 
@@ -175,14 +209,14 @@ var MunchorIdbfs = {
   },
 
   setAsideDatabase: function (name, why) {
-    var records = {};
+    var stores = {};
     return MunchorIdbfs.open(name, 0).then(function (db) {
-      return MunchorIdbfs.records(db).then(function (found) {
-        records = found;
+      return MunchorIdbfs.allRecords(db).then(function (found) {
+        stores = found;
         db.close();
-      }, function () { db.close(); });
+      }, function (e) { db.close(); throw e; });
     }).then(function () {
-      return MunchorIdbfs.keepAside(name, records);
+      return MunchorIdbfs.keepAside(name, stores);
     }).then(function (aside) {
       return new Promise(function (deleted, failed) {
         var request = indexedDB.deleteDatabase(name);
@@ -191,11 +225,11 @@ var MunchorIdbfs = {
       });
     }).then(function (aside) {
       return MunchorIdbfs.open(name, IDBFS.DB_VERSION).then(function (db) {
-        var usable = Object.keys(records).filter(function (path) {
-          return MunchorIdbfs.usable(records[path]);
+        var usable = (stores[IDBFS.DB_STORE_NAME] || []).filter(function (pair) {
+          return typeof pair[0] === 'string' && MunchorIdbfs.usable(pair[1]);
         });
         return MunchorIdbfs.done(db, 'readwrite', function (store) {
-          usable.forEach(function (path) { store.put(records[path], path); });
+          usable.forEach(function (pair) { store.put(pair[1], pair[0]); });
         }).then(function () {
           MunchorIdbfs.tell('The saved files this browser held could not be used (' + why +
                             '): they were set aside' + (aside ? ' in "' + aside + '"' : '') +
@@ -212,14 +246,16 @@ var MunchorIdbfs = {
       Object.keys(records).forEach(function (path) {
         if (!MunchorIdbfs.usable(records[path])) bad[path] = records[path];
       });
-      if (!Object.keys(bad).length) return db;
-      return MunchorIdbfs.keepAside(name, bad).then(function (aside) {
+      var paths = Object.keys(bad);
+      if (!paths.length) return db;
+      var stores = {};
+      stores[IDBFS.DB_STORE_NAME] = paths.map(function (path) { return [path, bad[path]]; });
+      return MunchorIdbfs.keepAside(name, stores).then(function (aside) {
         return MunchorIdbfs.done(db, 'readwrite', function (store) {
-          Object.keys(bad).forEach(function (path) { store.delete(path); });
+          paths.forEach(function (path) { store.delete(path); });
         }).then(function () {
           MunchorIdbfs.tell('Saved files this browser held could not be read (' +
-                            Object.keys(bad).join(', ') + '): they were set aside in "' +
-                            aside + '".');
+                            paths.join(', ') + '): they were set aside in "' + aside + '".');
           return db;
         });
       });

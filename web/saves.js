@@ -195,7 +195,7 @@ var MunchorSaves = {
       Object.keys(sets.local.entries).concat(toStore ? [] : paths).forEach(function (path) {
         seen[path] = true;
       });
-      if (!paths.length && !removed.length) return seen;
+      if (!paths.length && !removed.length) return { seen: seen };
       return MunchorIdbfs.done(sets.remote.db, toStore ? 'readwrite' : 'readonly', function (store) {
         paths.forEach(function (path) {
           if (toStore) {
@@ -210,10 +210,10 @@ var MunchorSaves = {
           }
         });
         removed.forEach(function (path) { store.delete(path); });
-      }).then(function () { return seen; });
-    }).then(function (seen) {
-      MunchorSaves.seen = seen;
-      if (toStore) MunchorSaves.stored();
+      }).then(function () { return { seen: seen, wrote: toStore }; });
+    }).then(function (copy) {
+      MunchorSaves.seen = copy.seen;
+      if (copy.wrote) MunchorSaves.stored();
     }, function (e) {
       err('Could not ' + (toStore ? 'store' : 'read') + ' the saved files in the browser: ' +
           MunchorSaves.reason(e));
@@ -227,7 +227,8 @@ var MunchorSaves = {
                           : String(e);
   },
 
-  // The one line on the page while the store fails, gone once it works.
+  // The one line on the page while the store fails, gone once a save is
+  // stored again.
   failureShown: false,
   storeFailed: function (e) {
     var why = e && e.name === 'QuotaExceededError' ? 'its storage for this site is full'
