@@ -115,9 +115,23 @@ class FailingStore(browser.BrowserTestCase):
         page.hold("Up")
         page.hold("Right")
 
+    def save_an_option(self, page, when):
+        """From the title: Options, Game Speed one step (Normal to Fast),
+        and waits until that is stored."""
+        journeys.choose_on_title(page, "Options")
+        page.wait_screen(journeys.OPTIONS)
+        page.wait_frames(journeys.DEAF_FRAMES)
+        page.hold("Down")
+        page.hold("Right")
+        page.wait_until(lambda p: stored(p, SETTINGS) == "1\n2\n1\n1\n64\n64\n",
+                        "the options stored " + when)
+
     def test_a_refused_or_aborted_save_goes_on_tells_and_stores_the_row_later(self):
-        for fault in ("put", "abort"):
-            with self.subTest(fault):
+        # The fault, and when the row is stored once the store works: at the
+        # next save (an option's), or at the next visit after a reload (the
+        # row the failed save left counts as not saved).
+        for fault, retry in (("put", "next save"), ("abort", "next visit")):
+            with self.subTest(fault=fault, retry=retry):
                 page = self.faulty_browser()
                 self.before_the_game(page)
                 store(page, SCORES, NIL_TABLES)
@@ -131,14 +145,17 @@ class FailingStore(browser.BrowserTestCase):
                 self.assertTrue(self.line(page).startswith(CANNOT_KEEP), self.line(page))
                 self.assert_line_below_the_frame(page)
                 self.assertNotIn("ann", stored(page, SCORES))
-                # The store works again: the next save (an option's) stores the row.
                 page.script("window.munchorStoreFault = null;")
-                self.change_table_shown(page)
+                if retry == "next save":
+                    self.change_table_shown(page)
+                else:  # the same page again, with the store working
+                    page.open()
+                    page.begin()
                 page.wait_until(lambda p: "ann\n" in (stored(p, SCORES) or ""),
-                                "the row stored once the store works")
+                                "the row stored at the " + retry)
                 rows = stored(page, SCORES).split("\n")
                 self.assertEqual(1, rows.count("ann"))
-                page.wait_until(lambda p: self.line(p) is None, "the line gone once a save is stored")
+                page.wait_until(lambda p: self.line(p) is None, "no line once a save is stored")
                 self.expect_errors(page, [r"Could not save the high scores: .*I/O error",
                                           r"Could not store the saved files in the browser"])
 
@@ -147,14 +164,8 @@ class FailingStore(browser.BrowserTestCase):
         self.start(page, "open")
         page.wait_until(lambda p: self.line(p) is not None, "the line under the frame")
         self.assertIn("the test refuses the database", self.line(page))
-        journeys.choose_on_title(page, "Options")
-        page.wait_screen(journeys.OPTIONS)
-        page.wait_frames(journeys.DEAF_FRAMES)
         page.script("window.munchorStoreFault = null;")
-        page.hold("Down")
-        page.hold("Right")
-        page.wait_until(lambda p: stored(p, SETTINGS) == "1\n2\n1\n1\n64\n64\n",
-                        "the options stored once the database opens")
+        self.save_an_option(page, "once the database opens")
         self.expect_errors(page, [r"Could not (read|store) the saved files in the browser: "
                                   r"SecurityError: the test refuses the database"])
 
@@ -179,13 +190,7 @@ class FailingStore(browser.BrowserTestCase):
                     "try { return new TextDecoder('latin1').decode("
                     "Module.FS.readFile(arguments[0])); } catch (e) { return null; }", SCORES),
                     "the records the game can use are carried over")
-                journeys.choose_on_title(page, "Options")
-                page.wait_screen(journeys.OPTIONS)
-                page.wait_frames(journeys.DEAF_FRAMES)
-                page.hold("Down")
-                page.hold("Right")
-                page.wait_until(lambda p: stored(p, SETTINGS) == "1\n2\n1\n1\n64\n64\n",
-                                "the options stored in the database made again")
+                self.save_an_option(page, "in the database made again")
                 names = page.driver.execute_async_script(DATABASE_NAMES)
                 self.assertIn("/munchor-vesper 21", names)
                 self.assertTrue([n for n in names if n.startswith("/munchor-vesper set aside ")],
@@ -201,13 +206,7 @@ class FailingStore(browser.BrowserTestCase):
         self.start(page)
         page.wait_until(lambda p: self.line(p) is not None, "the line under the frame")
         self.assertIn("Munchor5.0.02.config", self.line(page))
-        journeys.choose_on_title(page, "Options")
-        page.wait_screen(journeys.OPTIONS)
-        page.wait_frames(journeys.DEAF_FRAMES)
-        page.hold("Down")
-        page.hold("Right")
-        page.wait_until(lambda p: stored(p, SETTINGS) == "1\n2\n1\n1\n64\n64\n",
-                        "the options stored over the spoiled record")
+        self.save_an_option(page, "over the spoiled record")
         page.wait_frames(journeys.DEAF_FRAMES)  # the game goes on
         self.assertEqual(NIL_TABLES, stored(page, SCORES))
         self.expect_errors(page, [r"could not be read \(.*\): they were set aside"])
