@@ -50,7 +50,7 @@ inline Uint32 Blend(Uint32 a, Uint32 b, Uint32 weight) {
 // Mixes two runs of pixels into a third: with laneWeights, pixel x takes
 // laneWeights[4 x] (repeated for its four bytes); without, all take weight.
 void BlendRun(const Uint32* a, const Uint32* b, Uint32* to, int count, const Uint16* laneWeights,
-              Uint16 weight, bool toWindow = false) {
+              Uint16 weight, [[maybe_unused]] bool toWindow = false) {
     int x = 0;
 #if defined(__SSE2__)
     const bool stream = toWindow && reinterpret_cast<uintptr_t>(to) % 16 == 0;
