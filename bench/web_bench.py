@@ -64,15 +64,24 @@ def first_frame_ms(server):
         # fresh browser has finished starting up.
         time.sleep(BROWSER_SETTLES)
         page.open(step=False)
-        page.wait_until(lambda p: p.script("return window.munchorFrameTimes.length > 0;"),
-                        "the first frame")
-        return page.script("return window.munchorFrameTimes[0];")
+        return wait_first_frame(page)
+
+
+# Answers with the first frame's time once there is one: one script that
+# waits in the page, so that no looks of the harness share the main thread
+# with the loading game.
+FIRST_FRAME = """
+const answer = arguments[arguments.length - 1];
+const first = () => window.munchorFrameTimes[0];
+if (window.munchorFrameTimes.length) answer(first());
+else window.addEventListener('munchor-report', () => setTimeout(() => answer(first()), 0),
+                             {once: true});
+"""
 
 
 def wait_first_frame(page):
-    page.wait_until(lambda p: p.script("return window.munchorFrameTimes.length > 0;"),
-                    "the first frame", timeout=120)
-    return page.script("return window.munchorFrameTimes[0];")
+    page.driver.set_script_timeout(120)
+    return page.driver.execute_async_script(FIRST_FRAME)
 
 
 def mobile_visits(server):
