@@ -9,6 +9,8 @@
 #include <emscripten.h>
 
 namespace {
+const uint32_t AlphaBits = 0xff000000u, GreenBits = 0x0000ff00u, RedBlue = 0x00ff00ffu;
+
 // The partly see-through pixel `from` over `to`, as the canvas mixes it:
 // both colours weighted by their share of the covered area.
 uint32_t Over(uint32_t from, uint32_t to) {
@@ -22,6 +24,16 @@ uint32_t Over(uint32_t from, uint32_t to) {
     }
     return mixed;
 }
+
+// One pixel laid over the target: copied when opaque, left out when
+// see-through, mixed when partly see-through.
+inline void Lay(uint32_t* to, uint32_t pixel) {
+    const uint32_t alpha = pixel >> 24;
+    if (alpha == 255)
+        *to = pixel;
+    else if (alpha != 0)
+        *to = Over(pixel, *to);
+}
 }  // namespace
 
 extern "C" {
@@ -34,36 +46,51 @@ EMSCRIPTEN_KEEPALIVE void CopyPixelRows(uint32_t* to, int toStride, const uint32
 }
 
 // Opaque pixels copied, see-through ones left out, partly see-through ones
-// mixed over the target.
+// mixed over the target.  A sprite is mostly see-through or mostly opaque
+// in runs: four pixels at a time are left out or copied whole with one test,
+// and only a group that mixes the two is laid pixel by pixel.
 EMSCRIPTEN_KEEPALIVE void LayPixelRows(uint32_t* to, int toStride, const uint32_t* from,
                                        int fromStride, int width, int height) {
-    for (int y = 0; y < height; y++, to += toStride, from += fromStride)
-        for (int x = 0; x < width; x++) {
-            const uint32_t pixel = from[x], alpha = pixel >> 24;
-            if (alpha == 255)
-                to[x] = pixel;
-            else if (alpha != 0)
-                to[x] = Over(pixel, to[x]);
+    for (int y = 0; y < height; y++, to += toStride, from += fromStride) {
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const uint32_t a = from[x], b = from[x + 1], c = from[x + 2], d = from[x + 3];
+            if (((a | b | c | d) >> 24) == 0) continue;
+            if (((a & b & c & d) >> 24) == 255) {
+                to[x] = a;
+                to[x + 1] = b;
+                to[x + 2] = c;
+                to[x + 3] = d;
+                continue;
+            }
+            Lay(to + x, a);
+            Lay(to + x + 1, b);
+            Lay(to + x + 2, c);
+            Lay(to + x + 3, d);
         }
+        for (; x < width; x++) Lay(to + x, from[x]);
+    }
 }
 
 // Each pixel that is not see-through mixed over the target at a surface
 // alpha with the desktop SDL's arithmetic: dst + (((src - dst) * alpha +
-// round) >> 8) per channel, the target's alpha kept.
+// round) >> 8) per channel, the target's alpha kept.  That is (src * alpha
+// + dst * (256 - alpha) + round) >> 8, never negative and below 65536: two
+// channels, each in 16 bits of a word, are mixed with one multiply.
 EMSCRIPTEN_KEEPALIVE void MixPixelRows(uint32_t* to, int toStride, const uint32_t* from,
                                        int fromStride, int width, int height, int alpha,
                                        int round) {
+    const uint32_t take = uint32_t(alpha), keep = 256 - take, rounding = uint32_t(round) * 0x10001u;
     for (int y = 0; y < height; y++, to += toStride, from += fromStride)
         for (int x = 0; x < width; x++) {
             const uint32_t pixel = from[x];
             if ((pixel >> 24) == 0) continue;
             const uint32_t under = to[x];
-            uint32_t mixed = under & 0xff000000u;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const int d = int((under >> shift) & 0xff), s = int((pixel >> shift) & 0xff);
-                mixed |= uint32_t((d + (((s - d) * alpha + round) >> 8)) & 0xff) << shift;
-            }
-            to[x] = mixed;
+            const uint32_t redBlue =
+                ((pixel & RedBlue) * take + (under & RedBlue) * keep + rounding) >> 8;
+            const uint32_t green =
+                ((pixel >> 8) & RedBlue) * take + ((under >> 8) & RedBlue) * keep + rounding;
+            to[x] = (under & AlphaBits) | (redBlue & RedBlue) | (green & GreenBits);
         }
 }
 }

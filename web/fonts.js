@@ -95,10 +95,9 @@ mergeInto(LibraryManager.library, {
         kept = MunchorFonts.draw(font, text, red, green, blue, solid);
         MunchorFonts.rendered.set(key, kept);
       }
-      var surf = SDL.makeSurface(kept.width, kept.height, 0, false, 'text:' + text);
+      var surf = MunchorSurfaces.bare(kept.width, kept.height, 'text');
       var surfData = SDL.surfaces[surf];
       HEAPU32.set(kept.pixels, surfData.buffer >> 2);
-      surfData.munchorOwned = true;
       if (kept.opaque === undefined) kept.opaque = MunchorSurfaces.opaque(surfData);
       surfData.munchorOpaque = kept.opaque;
       return surf;

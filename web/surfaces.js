@@ -6,9 +6,14 @@
 // work on those bytes (blits: web/blits.js), and presenting the screen puts
 // its pixels on the page's canvas in one call.  A picture that the emulation
 // itself draws on a canvas (a decoded image) is read into memory once, the
-// first time it is used.
+// first time it is used.  The page's canvas is "desynchronized": a put
+// reaches the screen without the page's own frame (its style, layout and
+// commit, during which the game would wait for the browser's compositor).
 mergeInto(LibraryManager.library, {
-  $MunchorSurfaces__deps: ['$SDL'],
+  $MunchorSurfaces__deps: ['$SDL', 'malloc'],
+  // Asked before the emulation asks for the canvas' context, which then
+  // gets this one.
+  $MunchorSurfaces__postset: "if (Module['canvas']) Module['canvas'].getContext('2d', { desynchronized: true });",
   $MunchorSurfaces: {
     // Makes memory hold the surface's picture, read from its canvas when the
     // emulation drew it there.  The screen is new with each video mode, and
@@ -33,6 +38,42 @@ mergeInto(LibraryManager.library, {
       var surfData = SDL.surfaces[surf];
       HEAPU8.fill(0, surfData.buffer, surfData.buffer + surfData.width * surfData.height * 4);
       surfData.munchorOwned = true;
+      return surf;
+    },
+
+    // A surface in the display's format whose picture is only ever in
+    // memory: laid out as the emulation's own (SDL.makeSurface), without the
+    // canvas and context it makes for each, which cost more than the
+    // picture itself for the texts made anew every frame.
+    bare: function(width, height, source) {
+      var surf = _malloc({{{ C_STRUCTS.SDL_Surface.__size__ }}});
+      var pixelFormat = _malloc({{{ C_STRUCTS.SDL_PixelFormat.__size__ }}});
+      var buffer = _malloc(width * height * 4);
+      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.flags, '0', 'i32') }}};
+      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.format, 'pixelFormat', 'void*') }}};
+      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.w, 'width', 'i32') }}};
+      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.h, 'height', 'i32') }}};
+      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.pitch, 'width * 4', 'i32') }}};
+      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.pixels, 'buffer', 'void*') }}};
+      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.clip_rect+C_STRUCTS.SDL_Rect.x, '0', 'i32') }}};
+      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.clip_rect+C_STRUCTS.SDL_Rect.y, '0', 'i32') }}};
+      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.clip_rect+C_STRUCTS.SDL_Rect.w, 'Module["canvas"].width', 'i32') }}};
+      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.clip_rect+C_STRUCTS.SDL_Rect.h, 'Module["canvas"].height', 'i32') }}};
+      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.refcount, '1', 'i32') }}};
+      {{{ makeSetValue('pixelFormat', C_STRUCTS.SDL_PixelFormat.format, cDefine('SDL_PIXELFORMAT_RGBA8888'), 'i32') }}};
+      {{{ makeSetValue('pixelFormat', C_STRUCTS.SDL_PixelFormat.palette, '0', 'i32') }}};
+      {{{ makeSetValue('pixelFormat', C_STRUCTS.SDL_PixelFormat.BitsPerPixel, '32', 'i8') }}};
+      {{{ makeSetValue('pixelFormat', C_STRUCTS.SDL_PixelFormat.BytesPerPixel, '4', 'i8') }}};
+      {{{ makeSetValue('pixelFormat', C_STRUCTS.SDL_PixelFormat.Rmask, '0x000000ff', 'i32') }}};
+      {{{ makeSetValue('pixelFormat', C_STRUCTS.SDL_PixelFormat.Gmask, '0x0000ff00', 'i32') }}};
+      {{{ makeSetValue('pixelFormat', C_STRUCTS.SDL_PixelFormat.Bmask, '0x00ff0000', 'i32') }}};
+      {{{ makeSetValue('pixelFormat', C_STRUCTS.SDL_PixelFormat.Amask, '0xff000000', 'i32') }}};
+      SDL.surfaces[surf] = {
+        width: width, height: height, canvas: null, ctx: null, surf: surf, buffer: buffer,
+        pixelFormat: pixelFormat, alpha: 255, flags: 0, locked: 0, usePageCanvas: false,
+        source: source, munchorOwned: true,
+        isFlagSet: function(flag) { return 0; },
+      };
       return surf;
     },
 
@@ -110,10 +151,12 @@ mergeInto(LibraryManager.library, {
     }
     r = SDL.intersectionOfRects({ x: 0, y: 0, w: surfData.width, h: surfData.height }, r);
     var bytes = MunchorSurfaces.bytesPerPixel(surfData);
-    for (var y = r.y; y < r.y + r.h; y++) {
+    // Rows as wide as the surface are one run of memory, filled at once.
+    var rows = r.w === surfData.width ? 1 : r.h, length = r.w === surfData.width ? r.w * r.h : r.w;
+    for (var y = r.y; y < r.y + rows; y++) {
       var row = y * surfData.width + r.x;
-      if (bytes === 1) HEAPU8.fill(colour & 0xff, surfData.buffer + row, surfData.buffer + row + r.w);
-      else HEAPU32.fill(colour >>> 0, (surfData.buffer >> 2) + row, (surfData.buffer >> 2) + row + r.w);
+      if (bytes === 1) HEAPU8.fill(colour & 0xff, surfData.buffer + row, surfData.buffer + row + length);
+      else HEAPU32.fill(colour >>> 0, (surfData.buffer >> 2) + row, (surfData.buffer >> 2) + row + length);
     }
     MunchorSurfaces.changed(surfData);
     return 0;
