@@ -4,6 +4,7 @@
 // call works on a block of rows, `width` pixels of each, the rows of a
 // surface `stride` pixels apart.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include <emscripten.h>
@@ -69,6 +70,66 @@ EMSCRIPTEN_KEEPALIVE void LayPixelRows(uint32_t* to, int toStride, const uint32_
             Lay(to + x + 3, d);
         }
         for (; x < width; x++) Lay(to + x, from[x]);
+    }
+}
+
+// A picture's runs of pixels that are not see-through, found once for a
+// picture laid many times (a text's outline is laid 25 times a frame): for
+// each row its place in the list, then per row the number of runs and, for
+// each, its first pixel, its length and 1 when all of it is opaque.  Made
+// with malloc; the caller frees it.
+EMSCRIPTEN_KEEPALIVE int32_t* FindPixelRuns(const uint32_t* pixels, int width, int height) {
+    int words = height;
+    for (int y = 0; y < height; y++) {
+        words++;
+        const uint32_t* row = pixels + size_t(y) * width;
+        for (int x = 0; x < width; x++)
+            if ((row[x] >> 24) != 0 && (x == 0 || (row[x - 1] >> 24) == 0)) words += 3;
+    }
+    int32_t* runs = static_cast<int32_t*>(std::malloc(size_t(words) * 4));
+    if (!runs) return nullptr;
+    int at = height;
+    for (int y = 0; y < height; y++) {
+        const uint32_t* row = pixels + size_t(y) * width;
+        runs[y] = at;
+        int& count = runs[at++];
+        count = 0;
+        for (int x = 0; x < width;) {
+            if ((row[x] >> 24) == 0) {
+                x++;
+                continue;
+            }
+            const int start = x;
+            int opaque = 1;
+            for (; x < width && (row[x] >> 24) != 0; x++)
+                if ((row[x] >> 24) != 255) opaque = 0;
+            runs[at++] = start;
+            runs[at++] = x - start;
+            runs[at++] = opaque;
+            count++;
+        }
+    }
+    return runs;
+}
+
+// LayPixelRows by a picture's runs: the block `width` x `height` from
+// (left, top) of the picture at `from`, laid at `to`.
+EMSCRIPTEN_KEEPALIVE void LayPixelRuns(uint32_t* to, int toStride, const uint32_t* from,
+                                       int fromStride, const int32_t* runs, int left, int top,
+                                       int width, int height) {
+    const int right = left + width;
+    for (int y = 0; y < height; y++, to += toStride) {
+        const uint32_t* row = from + size_t(top + y) * fromStride;
+        const int32_t* run = runs + runs[top + y];
+        for (int count = *run++; count > 0; count--, run += 3) {
+            const int start = run[0] > left ? run[0] : left;
+            const int end = run[0] + run[1] < right ? run[0] + run[1] : right;
+            if (start >= end) continue;
+            if (run[2])
+                std::memcpy(to + (start - left), row + start, size_t(end - start) * 4);
+            else
+                for (int x = start; x < end; x++) Lay(to + (x - left), row[x]);
+        }
     }
 }
 

@@ -5,13 +5,15 @@
 // memory (web/surfaces.js) by the loops of web/blits.cpp.  A plain blit
 // copies the picture's opaque pixels, leaves out its see-through ones (a
 // colour key, a picture's own transparency) and mixes partly see-through
-// ones (smooth text) over the target.  A blit at a surface alpha below 255
-// mixes each pixel with the desktop SDL's integer arithmetic per channel:
+// ones (smooth text) over the target; a picture whose runs of pixels are
+// known (a text, web/fonts.js) is laid run by run.  A blit at a surface
+// alpha below 255 mixes each pixel with the desktop SDL's integer
+// arithmetic per channel:
 // dst + ((src - dst) * alpha >> 8) for a picture without a colour key,
 // dst + (((src - dst) * alpha + 255) >> 8) for one with a key, whose keyed
 // pixels are left out.
 mergeInto(LibraryManager.library, {
-  $MunchorBlits__deps: ['$SDL', '$MunchorSurfaces', 'CopyPixelRows', 'LayPixelRows', 'MixPixelRows', 'malloc', 'free'],
+  $MunchorBlits__deps: ['$SDL', '$MunchorSurfaces', 'CopyPixelRows', 'LayPixelRows', 'MixPixelRows', 'LayPixelRuns', 'malloc', 'free'],
   $MunchorBlits: {
     // The part of the picture drawn and where, clipped to the target's clip
     // rectangle as the browser's SDL clips it: false when nothing is drawn.
@@ -85,6 +87,9 @@ mergeInto(LibraryManager.library, {
                       srcData.munchorKeyed ? 255 : 0);
       } else if (MunchorSurfaces.opaque(srcData)) {
         _CopyPixelRows(to, dstData.width, from, srcData.width, p.width, p.height);
+      } else if (srcData.munchorRuns && srcData.munchorRuns.at) {
+        _LayPixelRuns(to, dstData.width, srcData.buffer, srcData.width, srcData.munchorRuns.at,
+                      p.x, p.y, p.width, p.height);
       } else {
         _LayPixelRows(to, dstData.width, from, srcData.width, p.width, p.height);
       }

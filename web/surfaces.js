@@ -90,8 +90,11 @@ mergeInto(LibraryManager.library, {
     },
 
     // Called after the pixels change: what was learnt of them is forgotten.
+    // (A surface's runs, { at } in memory as web/blits.cpp lists them,
+    // belong to whoever found them.)
     changed: function(surfData) {
       surfData.munchorOpaque = undefined;
+      surfData.munchorRuns = null;
     },
 
     // True when no pixel of the picture is see-through, learnt once.
