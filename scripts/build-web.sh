@@ -20,26 +20,25 @@ if [[ -z "${EM_CACHE:-}" ]] && ! [[ -w "$system_cache" ]]; then
   fi
 fi
 
-# The message font (fonts-play) carries an Apple-style 'kern' table (version
-# 1) that Firefox's font checker refuses with a console error, and that the
-# desktop's SDL_ttf never reads either: the site packs a copy without it.
+# The site packs the game's fonts cut down to the characters a text of the
+# game can hold (web/site_fonts.py).
+game_font=/usr/share/fonts/opentype/dosis/Dosis-Bold.otf
 message_font=/usr/share/fonts/truetype/play/Play-Regular.ttf
-site_font="$build/fonts/Autism_Screen_Font.ttf"
+site_game_font="$build/fonts/Game_Font.otf"
+site_message_font="$build/fonts/Autism_Screen_Font.ttf"
 mkdir -p "$build/fonts"
-if [[ ! -s "$site_font" || "$message_font" -nt "$site_font" ]]; then
-  /usr/bin/python3 - "$message_font" "$site_font" <<'PYTHON'
-import sys
-from fontTools.ttLib import TTFont
-font = TTFont(sys.argv[1])
-if "kern" in font:
-    del font["kern"]
-font.save(sys.argv[2])
-PYTHON
-fi
+for made in "$site_game_font" "$site_message_font"; do
+  if [[ ! -s "$made" || "$root/web/site_fonts.py" -nt "$made" || "$game_font" -nt "$made" \
+        || "$message_font" -nt "$made" ]]; then
+    /usr/bin/python3 "$root/web/site_fonts.py" "$game_font" "$site_game_font" \
+      "$message_font" "$site_message_font"
+    break
+  fi
+done
 
 jobs=$(nproc)
 nice -n 10 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DMUNCHOR_FONT_MESSAGE="$site_font" >/dev/null
+  -DMUNCHOR_FONT_GAME="$site_game_font" -DMUNCHOR_FONT_MESSAGE="$site_message_font" >/dev/null
 nice -n 10 cmake --build "$build" -j"$jobs"
 
 rm -f "$build/munchor-vesper-web.zip"

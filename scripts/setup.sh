@@ -22,7 +22,7 @@ if [[ "${1:-}" == "--tests" ]]; then
   packages+=(
     libgtest-dev libbenchmark-dev
     xvfb xdotool imagemagick x11-utils
-    python3-pil python3-numpy python3-xlib fonts-dejavu-core vorbis-tools sox
+    python3-pil python3-numpy python3-xlib python3-fonttools fonts-dejavu-core vorbis-tools sox
     clang libclang-rt-14-dev
     chromium chromium-driver firefox-esr python3-selenium python3-websocket webkit2gtk-driver
   )

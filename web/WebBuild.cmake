@@ -22,11 +22,13 @@ set(MUNCHOR_WEB_LIBRARIES
     ${CMAKE_SOURCE_DIR}/web/bitmaps.js
     ${CMAKE_SOURCE_DIR}/web/frames.js
     ${CMAKE_SOURCE_DIR}/web/sdl12-calls.js
-    ${CMAKE_SOURCE_DIR}/web/gamepad.js)
+    ${CMAKE_SOURCE_DIR}/web/gamepad.js
+    ${CMAKE_SOURCE_DIR}/web/fsync.js)
 # Plain JavaScript run in the program's own scope before it starts (it
 # reaches the file system and the emulation's event queue).
 set(MUNCHOR_WEB_PRE_JS
     ${CMAKE_SOURCE_DIR}/web/canvas-reads.js
+    ${CMAKE_SOURCE_DIR}/web/idbfs-store.js
     ${CMAKE_SOURCE_DIR}/web/saves.js
     ${CMAKE_SOURCE_DIR}/web/touch.js
     ${CMAKE_SOURCE_DIR}/web/thumbs.js

@@ -4,8 +4,10 @@
 // decoded at all.  Here SDL_LoadBMP_RW reads an uncompressed bitmap itself,
 // giving a surface whose pixels are the file's own values, 8-bit indices
 // included, as the desktop's SDL_LoadBMP does; its colours are kept beside
-// them for a copy in the display's format (web/surfaces.js).  A bitmap named
-// by file is still decoded by the browser.
+// them for a copy in the display's format (web/surfaces.js).  A bitmap
+// named by file is read the same way (the first page's fade tile and the
+// icon need no image decoder then); only one this reader does not take
+// goes to the emulation's decoder.
 mergeInto(LibraryManager.library, {
   $MunchorBitmaps: {
     // The file's pixels, rows top first, one to four bytes each; null for
@@ -44,11 +46,21 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  SDL_LoadBMP_RW__deps: ['$SDL', '$MunchorBitmaps', '$MunchorSurfaces', 'IMG_Load_RW', 'SDL_FreeRW'],
+  SDL_LoadBMP_RW__deps: ['$SDL', '$FS', '$MunchorBitmaps', '$MunchorSurfaces', 'IMG_Load_RW', 'SDL_FreeRW'],
   SDL_LoadBMP_RW: function(rwopsID, freeSource) {
     var rwops = SDL.rwops[rwopsID];
-    if (!rwops || rwops.bytes === undefined) return _IMG_Load_RW(rwopsID, freeSource);
-    var bitmap = MunchorBitmaps.read(HEAPU8.subarray(rwops.bytes, rwops.bytes + rwops.count));
+    if (!rwops) return _IMG_Load_RW(rwopsID, freeSource);
+    var bitmap;
+    if (rwops.bytes !== undefined) {
+      bitmap = MunchorBitmaps.read(HEAPU8.subarray(rwops.bytes, rwops.bytes + rwops.count));
+    } else {
+      try {
+        bitmap = MunchorBitmaps.read(FS.readFile(rwops.filename));
+      } catch (e) {
+        bitmap = null;
+      }
+      if (!bitmap) return _IMG_Load_RW(rwopsID, freeSource);
+    }
     if (freeSource) _SDL_FreeRW(rwopsID);
     if (!bitmap) {
       SDL.errorMessage = 'Unsupported or broken bitmap';

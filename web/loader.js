@@ -1,6 +1,7 @@
 // The game's download: one file, munchor-vesper.pack (web/make_site.py),
 // read as it streams in.  Its first part, the program and what the first
-// page needs, starts the game; the game shows its first page and waits
+// page needs, starts the game (which opens its saved files while the rest
+// of that part comes); the game shows its first page and waits
 // there for the second part (Module.munchorGameData, which the platform
 // layer awaits); the last part, the music, arrives while the game runs and
 // each track is handed over as soon as it is in (web/late-audio.js).  The
@@ -20,11 +21,9 @@
   var files = {};          // a data file's path -> its bytes, until the file system takes it
   var fileSystem = null;   // the game's, once it runs
   var laterFiles = [];     // paths of the last part, handed over as they arrive
-  var firstPartIn = false;
-  var firstPartWaits = false;
   var firstPageShown = false;
   var gameDataIn = false;
-  var arrivedGameData;
+  var arrivedFirstPage, arrivedGameData;
   var bytesIn = 0;
   var bytesToStart = 0;
 
@@ -45,10 +44,21 @@
   var showedFirstPage;
   var firstPageWait = new Promise(function (resolve) { showedFirstPage = resolve; });
   window.addEventListener('munchor-report', function () {
+    if (!firstPageShown) offerInstall();
     firstPageShown = true;
     showedFirstPage();
     inviteWhenReady();
   });
+
+  // The app manifest is named once the first page is on screen: a browser
+  // that reads it fetches an icon to offer the install, which would share
+  // a slow network with the first page's download.
+  function offerInstall() {
+    var link = document.createElement('link');
+    link.rel = 'manifest';
+    link.href = 'manifest.webmanifest';
+    document.head.appendChild(link);
+  }
 
   function failed(why) {
     count.textContent = 'The game could not be loaded: ' + why;
@@ -58,6 +68,9 @@
   // -- the program --
   var compiledProgram;
   var wasm = new Promise(function (resolve) { compiledProgram = resolve; });
+  // The game's platform layer awaits these (src/platform/GameData.browser.cpp):
+  // it opens its saved files while the first page's files still come.
+  Module.munchorFirstPage = new Promise(function (resolve) { arrivedFirstPage = resolve; });
   Module.munchorGameData = new Promise(function (resolve) { arrivedGameData = resolve; });
   Module.instantiateWasm = function (imports, receive) {
     wasm.then(function (module) {
@@ -70,11 +83,6 @@
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     performance.mark('munchor program started');
-    // The game starts once what its first page needs is in.
-    if (!firstPartIn) {
-      Module.addRunDependency('munchor first page');
-      firstPartWaits = true;
-    }
     fileSystem = Module.FS;
     Object.keys(files).forEach(writeFile);
     laterFiles.forEach(function (path) {
@@ -117,10 +125,7 @@
 
   function partIn(part) {
     performance.mark('munchor ' + part + ' in');
-    if (part === 'first page') {
-      firstPartIn = true;
-      if (firstPartWaits) Module.removeRunDependency('munchor first page');
-    }
+    if (part === 'first page') arrivedFirstPage();
     if (part === 'game') {
       gameDataIn = true;
       arrivedGameData();

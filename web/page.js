@@ -10,6 +10,7 @@
   var frame = document.getElementById('frame');
   var cover = document.getElementById('cover');
   var ended = document.getElementById('ended');
+  var savesLine = document.getElementById('saves-line');
   var query = new URLSearchParams(window.location.search);
   // A touch screen has no key to press.
   if (navigator.maxTouchPoints > 0) cover.querySelector('p').textContent = 'Tap to play';
@@ -17,16 +18,18 @@
   // Each test-report line of the game (report=1) lands here.
   window.munchorReports = [];
 
-  // The frame as large as fits, centred; sharp pixels at a whole-number
-  // ratio of device pixels, smooth otherwise (as the desktop's full screen).
+  // The frame as large as fits above the saves' line when it shows,
+  // centred; sharp pixels at a whole-number ratio of device pixels, smooth
+  // otherwise (as the desktop's full screen).
   function fitCanvas() {
     var ratio = window.devicePixelRatio || 1;
-    var side = Math.floor(Math.min(window.innerWidth, window.innerHeight) * ratio);
+    var height = window.innerHeight - (savesLine.hidden ? 0 : savesLine.offsetHeight);
+    var side = Math.floor(Math.min(window.innerWidth, height) * ratio);
     var cssSide = side / ratio;
     frame.style.width = cssSide + 'px';
     frame.style.height = cssSide + 'px';
     frame.style.left = (window.innerWidth - cssSide) / 2 + 'px';
-    frame.style.top = (window.innerHeight - cssSide) / 2 + 'px';
+    frame.style.top = (height - cssSide) / 2 + 'px';
     frame.classList.toggle('sharp', side >= FrameSide && side % FrameSide === 0);
   }
   window.addEventListener('resize', fitCanvas);
@@ -100,7 +103,16 @@
     document.getElementById('again').focus();
   }
 
-  window.munchorPage = { toggleFullScreen: toggleFullScreen, gameEnded: gameEnded };
+  // The line about the saved files (web/saves.js), or none.
+  function showSavesLine(line) {
+    if (line === null ? savesLine.hidden : savesLine.textContent === line && !savesLine.hidden) return;
+    savesLine.textContent = line || '';
+    savesLine.hidden = line === null;
+    fitCanvas();
+  }
+
+  window.munchorPage = { toggleFullScreen: toggleFullScreen, gameEnded: gameEnded,
+                         showSavesLine: showSavesLine };
 
   // A test may hold the game between frames (step=1, with report=1): the
   // game runs up to the frame the test names with runTo (web/frames.js).

@@ -18,9 +18,13 @@
 // side and nothing is ever deleted, so that a file written by this tab is
 // never undone by a pull and a tab that pushes without the lock cannot throw
 // away another tab's newer file.  (The game's own flush of a saved file,
-// fsync, also stores the folder: emscripten's IDBFS then copies this page's
-// folder over the stored one, which is safe under the lock, as the lock's
-// pull came first.)  Loaded as a --pre-js file.
+// fsync, also stores the folder, the same way, and removes from the store
+// the files this page removed; it is done under the lock, after the lock's
+// pull.)  A copy the browser refuses, or does not answer within a bound
+// (web/idbfs-store.js), is a failed save for the game, which tries it again
+// at its next save, and one line on the page tells the player that scores
+// cannot be kept in this browser, and why, until a save is stored again.
+// Loaded as a --pre-js file.
 var MunchorSaves = {
   mount: null,
   held: {},
@@ -29,14 +33,18 @@ var MunchorSaves = {
   open: function (folder) {
     var point = folder.replace(/\/+$/, '');
     try {
+      MunchorIdbfs.install();
+      IDBFS.syncfs = MunchorSaves.syncfs;
+      MunchorIdbfs.told = MunchorSaves.showLine;
       FS.mkdirTree(point);
       FS.mount(IDBFS, {}, point);
       MunchorSaves.mount = FS.lookupPath(point).node.mount;
     } catch (e) {
       err('The browser cannot keep the saved files: ' + e);
+      MunchorSaves.storeFailed(e);
       return Promise.resolve(1);  // the game still saves, for this page only
     }
-    return MunchorSaves.pull().then(function () { return 1; });
+    return MunchorSaves.pull().then(function () { return 1; });  // a store that fails was told
   },
 
   lock: function (folder, exclusive, wait) {
@@ -145,8 +153,9 @@ var MunchorSaves = {
     if (release) release();
   },
 
-  pull: function () { return MunchorSaves.copyNewer(false); },
-  push: function () { return MunchorSaves.copyNewer(true); },
+  // The lock's own copies: a failure is told, and the game goes on.
+  pull: function () { return MunchorSaves.copyNewer(false).catch(function () {}); },
+  push: function () { return MunchorSaves.copyNewer(true).catch(function () {}); },
 
   // The page's files and the stored ones, each as path -> timestamp.
   sets: function (mount) {
@@ -161,6 +170,13 @@ var MunchorSaves = {
     });
   },
 
+  // The paths of the page's folder at its last copy, to tell a file this
+  // page removed (a save's temporary file, renamed) from one another tab
+  // added: only the first is removed from the store.
+  seen: {},
+
+  // Resolves once the copy is whole in the store; rejects, after telling
+  // the player, when the browser refused it or gave no answer in time.
   copyNewer: function (toStore) {
     var mount = MunchorSaves.mount;
     if (!mount) return Promise.resolve();
@@ -168,31 +184,106 @@ var MunchorSaves = {
       var from = toStore ? sets.local : sets.remote;
       var to = toStore ? sets.remote : sets.local;
       var paths = Object.keys(from.entries).filter(function (path) {
-        var there = to.entries[path];
-        return !there || there.timestamp.getTime() < from.entries[path].timestamp.getTime();
+        var entry = from.entries[path], there = to.entries[path];
+        if (entry.unusable) return false;
+        return !there || there.timestamp.getTime() < entry.timestamp.getTime();
       }).sort();  // a folder before what it holds
-      if (!paths.length) return undefined;
-      return new Promise(function (done, fail) {
-        var transaction = sets.remote.db.transaction([IDBFS.DB_STORE_NAME],
-                                                     toStore ? 'readwrite' : 'readonly');
-        var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
-        // Stored only once the transaction is whole: the lock is let go after.
-        transaction.oncomplete = function () { done(); };
-        transaction.onabort = function () { fail(transaction.error); };
+      var removed = !toStore ? [] : Object.keys(to.entries).filter(function (path) {
+        return !from.entries[path] && MunchorSaves.seen[path];
+      });
+      var seen = {};
+      Object.keys(sets.local.entries).concat(toStore ? [] : paths).forEach(function (path) {
+        seen[path] = true;
+      });
+      if (!paths.length && !removed.length) return { seen: seen };
+      return MunchorIdbfs.done(sets.remote.db, toStore ? 'readwrite' : 'readonly', function (store) {
         paths.forEach(function (path) {
           if (toStore) {
             IDBFS.loadLocalEntry(path, function (error, entry) {
-              if (!error) IDBFS.storeRemoteEntry(store, path, entry, function () {});
+              if (!error) store.put(entry, path);  // one that throws gives the whole copy up
             });
           } else {
             IDBFS.loadRemoteEntry(store, path, function (error, entry) {
-              if (!error && entry) IDBFS.storeLocalEntry(path, entry, function () {});
+              if (!error && MunchorIdbfs.usable(entry))
+                IDBFS.storeLocalEntry(path, entry, function () {});
             });
           }
         });
-      });
-    }).catch(function (e) {
-      err('Could not ' + (toStore ? 'store' : 'read') + ' the saved files in the browser: ' + e);
+        removed.forEach(function (path) { store.delete(path); });
+      }).then(function () { return { seen: seen, wrote: toStore }; });
+    }).then(function (copy) {
+      MunchorSaves.seen = copy.seen;
+      if (copy.wrote) MunchorSaves.stored();
+    }, function (e) {
+      err('Could not ' + (toStore ? 'store' : 'read') + ' the saved files in the browser: ' +
+          MunchorSaves.reason(e));
+      MunchorSaves.storeFailed(e);
+      throw e;
     });
   },
+
+  reason: function (e) {
+    return e && e.message ? (e.name && e.name !== 'Error' ? e.name + ': ' : '') + e.message
+                          : String(e);
+  },
+
+  // The one line on the page while the store fails, gone once a save is
+  // stored again.
+  failureShown: false,
+  storeFailed: function (e) {
+    var why = e && e.name === 'QuotaExceededError' ? 'its storage for this site is full'
+                                                   : 'its storage failed (' + MunchorSaves.reason(e) + ')';
+    MunchorSaves.failureShown = true;
+    MunchorSaves.showLine('Scores cannot be kept in this browser: ' + why + '.');
+  },
+  stored: function () {
+    if (!MunchorSaves.failureShown) return;
+    MunchorSaves.failureShown = false;
+    MunchorSaves.showLine(null);
+  },
+  showLine: function (line) {
+    if (window.munchorPage && window.munchorPage.showSavesLine)
+      window.munchorPage.showSavesLine(line);
+  },
+
+  // This run's high-score rows not yet saved (src/platform/RowsLeft), kept
+  // in localStorage as the page is left (pagehide; freeze, where a hidden
+  // page may be discarded without one), as IndexedDB's writes are not done
+  // at once; the next start takes every page's rows in.  Shown again, the
+  // page takes its own back.
+  LeftKey: 'munchor-vesper rows left ',
+  rowsIfLeft: '',
+  keepIfLeft: function (text) { MunchorSaves.rowsIfLeft = text; },
+  leave: function () {
+    if (!MunchorSaves.rowsIfLeft) return;
+    try {
+      localStorage.setItem(MunchorSaves.LeftKey + MunchorSaves.tab, MunchorSaves.rowsIfLeft);
+    } catch (e) {}  // a browser that keeps no localStorage for the page
+  },
+  back: function () {
+    try { localStorage.removeItem(MunchorSaves.LeftKey + MunchorSaves.tab); } catch (e) {}
+  },
+  takeLeft: function () {
+    try {
+      for (var i = 0; i < localStorage.length; i++) {
+        var key = localStorage.key(i);
+        if (key.indexOf(MunchorSaves.LeftKey) !== 0) continue;
+        var text = localStorage.getItem(key);
+        localStorage.removeItem(key);
+        return text;
+      }
+    } catch (e) {}
+    return null;
+  },
+
+  // The game's flush of a saved file (fsync) stores the folder the same
+  // way, and reports whether it could (web/fsync.js passes it on).
+  syncfs: function (mount, populate, callback) {
+    MunchorSaves.copyNewer(!populate).then(function () { callback(null); }, callback);
+  },
 };
+
+window.addEventListener('pagehide', MunchorSaves.leave);
+document.addEventListener('freeze', MunchorSaves.leave);
+window.addEventListener('pageshow', MunchorSaves.back);
+document.addEventListener('resume', MunchorSaves.back);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "Audio.h"
 #include "Buttons.h"
@@ -235,12 +236,16 @@ void StartCounting() {
     fflush(stdout);
 }
 
-// Where the data arrives late (a browser on the network), the first page
-// shows as soon as the fonts and its fade are there, and the rest loads
-// behind it; the saved files come first, as that frame may already save.
+// Where the data arrives late (a browser on the network), the saved files'
+// store opens while the first page's files come, the first page shows as
+// soon as the fonts and its fade are there, and the rest loads behind it;
+// the saved files are read before that page, as its frame may already save.
 // Loading draws the playfield's background on the screen: the first page is
 // put back over it.
 int StartUpWhileDataArrives(const CommandLineOptions& options) {
+    std::string saveFolder;
+    FindSettingsFolder(saveFolder);
+    WaitForFirstPageData();
     if (!StartFirstPage(options) || TheVisuals->LoadFadeTile() == -1) return -1;
     LoadSettingsAndHighScores();
     StartCounting();

@@ -417,17 +417,9 @@ bool SaveHighScoreFile(const std::string& folder) {
 void MarkRowsSaved() { std::memset(TheGame->HighScoreRowAdded, 0, sizeof TheGame->HighScoreRowAdded); }
 }  // namespace
 
-void LoadSettingsAndHighScores() {
-    if (!TheUserFolders) return;
-    UserFolders& folders = *TheUserFolders;
+namespace {
+void LoadHighScores(const std::string& folder) {
     std::string text;
-    std::string folder = folders.ApplicationDataFolder;
-    if (!folder.empty() && ReadWholeFile(folder + SettingsFileName, false, text))
-        ParseSettingsText(text);
-    folders.SettingsTextSaved = FormatSettingsText();
-
-    folder = folders.SharedDocumentsFolder;
-    if (folder.empty()) return;
     {
         // Shared, so that another copy's save is never seen half-way.
         FolderLock lock(folder, LockFor::Reading);
@@ -445,6 +437,41 @@ void LoadSettingsAndHighScores() {
     PutTables(shown, *TheGame);
 }
 
+// Rows that runs left unsaved when they ended without a word count as this
+// run's: ranked into the tables and saved with its own rows.
+void TakeInRowsLeft() {
+    for (const std::string& text : TakeRowsLeft()) {
+        HighScoreTables left;
+        ParseWaitingRows(text, left);
+        PutTables(MergeAddedRows(left, TablesOf(*TheGame)), *TheGame);
+    }
+}
+
+// The rows to keep should the run end now without a word: this run's rows
+// not yet saved, told to the platform when they change.
+void KeepRowsNotSaved() {
+    HighScoreTables now = TablesOf(*TheGame);
+    std::string rows = TablesGainedRows(now) ? FormatWaitingRows(now) : "";
+    if (rows == TheUserFolders->RowsKeptIfLeft) return;
+    TheUserFolders->RowsKeptIfLeft = rows;
+    KeepRowsIfLeft(rows);
+}
+}  // namespace
+
+void LoadSettingsAndHighScores() {
+    if (!TheUserFolders) return;
+    UserFolders& folders = *TheUserFolders;
+    std::string text;
+    std::string folder = folders.ApplicationDataFolder;
+    if (!folder.empty() && ReadWholeFile(folder + SettingsFileName, false, text))
+        ParseSettingsText(text);
+    folders.SettingsTextSaved = FormatSettingsText();
+
+    folder = folders.SharedDocumentsFolder;
+    if (!folder.empty()) LoadHighScores(folder);
+    TakeInRowsLeft();
+}
+
 void SaveSettingsAndHighScores() {
     if (!TheUserFolders) return;
     // One file's failure does not stop the other.
@@ -452,10 +479,11 @@ void SaveSettingsAndHighScores() {
     if (!folder.empty()) SaveSettingsFile(folder);
     folder = TheUserFolders->SharedDocumentsFolder;
     if (!folder.empty() && SaveHighScoreFile(folder)) MarkRowsSaved();
+    KeepRowsNotSaved();
 }
 
-void SaveChangedFiles() {
-    if (!TheUserFolders) return;
+namespace {
+void SaveFilesThatChanged() {
     UserFolders& folders = *TheUserFolders;
     std::string settings = FormatSettingsText();
     bool settingsSaved = settings != folders.SettingsTextSaved;
@@ -477,4 +505,11 @@ void SaveChangedFiles() {
     } else {
         folders.HighScoreTextNotSaved = tables;
     }
+}
+}  // namespace
+
+void SaveChangedFiles() {
+    if (!TheUserFolders) return;
+    SaveFilesThatChanged();
+    KeepRowsNotSaved();
 }

@@ -18,6 +18,9 @@ public:
     // The tables as a save that failed left them, so that it is tried again
     // at the next save rather than at every frame; empty after a save.
     std::string HighScoreTextNotSaved;
+    // This run's rows not yet saved, as last kept for a run that ends
+    // without a word (RowsLeft).
+    std::string RowsKeptIfLeft;
 };
 
 extern UserFolders* TheUserFolders;

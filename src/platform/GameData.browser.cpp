@@ -6,10 +6,15 @@
 const bool DataArrivesLate = true;
 
 namespace {
-// The loader's promise of the data the game needs beyond its first page.
+// The loader's promises of the data the first page needs, and of the data
+// the game needs beyond it.
+EM_ASYNC_JS(void, WaitForFirstPageFiles, (), {
+    if (Module.munchorFirstPage) await Module.munchorFirstPage;
+});
 EM_ASYNC_JS(void, WaitForBrowserData, (), {
     if (Module.munchorGameData) await Module.munchorGameData;
 });
 }  // namespace
 
+void WaitForFirstPageData() { WaitForFirstPageFiles(); }
 void WaitForGameData() { WaitForBrowserData(); }

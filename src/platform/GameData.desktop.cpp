@@ -3,4 +3,5 @@
 
 const bool DataArrivesLate = false;
 
+void WaitForFirstPageData() {}
 void WaitForGameData() {}

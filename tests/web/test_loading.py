@@ -147,7 +147,9 @@ class LoadingTest(browser.BrowserTestCase):
             page.wait_until(lambda p: cover_state(p)[2] != (seen[-1] if seen else -1)
                             or not cover_state(p)[1], "more bytes or the invitation")
         self.assertEqual(seen, sorted(seen))
-        shown = [float(text.split()[0]) for text in page.script("return window.munchorBarTexts;")]
+        # The count is empty until the pack's first line has come.
+        shown = [float(text.split()[0]) for text in page.script("return window.munchorBarTexts;")
+                 if text]
         self.assertGreaterEqual(len(set(shown)), 3, "the bar moved only %s" % shown)
         self.assertEqual(shown, sorted(shown))
         self.assertTrue(page.script(

@@ -172,6 +172,46 @@ class BrowserSaves(browser.BrowserTestCase):
                 self.wait_stored(page, SETTINGS, "0\n1\n1\n1\n64\n64\n")
                 self.assertEqual(stored(page, SCORES), text)
 
+    def test_a_reload_during_the_name_entry_keeps_the_row_as_typed(self):
+        """The row is saved once the name is done; a page left before that
+        keeps it, with the letters typed so far, as the desktop does when
+        the player leaves the entry, and the next visit stores it once."""
+        page = self.open_browser()
+        page.open()
+        store(page, SCORES, table_text([("Nil", 1, 0)] * 10))
+        page.driver.refresh()
+        page.lines = []
+        page.begin()
+        journeys.through_start_pages(page)
+        journeys.start_game(page)
+        page.wait_screen_within(journeys.NAME_INPUT, journeys.GAME_FRAMES)
+        page.wait_frames(journeys.TYPING_FRAMES)
+        for letter in "hu":
+            page.tap(letter)
+            page.wait_frames(journeys.TYPING_FRAMES)
+        self.assertNotIn("hu\n", stored(page, SCORES), "not saved while it is typed")
+        for visit in ("the next visit", "a visit after"):
+            page.reload()
+            page.begin()
+            journeys.through_start_pages(page)
+            journeys.choose_on_title(page, "High Scores")
+            page.wait_screen(journeys.HIGH_SCORES)
+            self.wait_stored_rows(page, visit)
+
+    def wait_stored_rows(self, page, visit):
+        table = {}
+
+        def row_stored(p):
+            table["text"] = stored(p, SCORES) or ""
+            return "hu\n" in table["text"]
+        page.wait_until(row_stored, "the row typed so far stored at " + visit)
+        rows = table["text"].split("\n")
+        self.assertEqual((1, 9), (rows.count("hu"), rows.count("Nil")),
+                         "%s: the row once, in place of the last row of its table" % visit)
+        self.assertEqual(table["text"], page.script(
+            "return new TextDecoder('latin1').decode(Module.FS.readFile(arguments[0]));", SCORES),
+            "the game shows the stored table")
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -18,9 +18,20 @@ from test_saves import SCORES, store, stored, table_text  # noqa: E402
 
 class TwoTabs(browser.BrowserTestCase):
     def test_two_tabs_each_adding_a_score_keep_both(self):
+        self.two_tabs_keep_both_rows(self.open_browser())
+
+    def test_on_a_plain_http_host_two_tabs_each_adding_a_score_keep_both(self):
+        """The same on a host where the tabs' lock is a record in IndexedDB."""
+        server = browser.SiteServer(host="munchor.test")
+        self.addCleanup(server.close)
+        page = browser.Chromium(server)
+        self.addCleanup(self.quit, page)
+        self.two_tabs_keep_both_rows(page)
+        self.assertFalse(page.script("return 'locks' in navigator;"))
+
+    def two_tabs_keep_both_rows(self, page):
         # Tables of nobodies with no points: a game lost without a pellet
         # eaten still makes the first row.
-        page = self.open_browser()
         page.open()
         store(page, SCORES, table_text([("Nil", 1, 0)] * 10))
         first = page.driver.current_window_handle

@@ -1,0 +1,7 @@
+// RowsLeft on the desktop: every ending saves the files (ProgramEnd), so
+// nothing is kept here.
+#include "RowsLeft.h"
+
+void KeepRowsIfLeft(const std::string&) {}
+
+std::vector<std::string> TakeRowsLeft() { return {}; }
