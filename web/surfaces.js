@@ -49,25 +49,33 @@ mergeInto(LibraryManager.library, {
       var surf = _malloc({{{ C_STRUCTS.SDL_Surface.__size__ }}});
       var pixelFormat = _malloc({{{ C_STRUCTS.SDL_PixelFormat.__size__ }}});
       var buffer = _malloc(width * height * 4);
-      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.flags, '0', 'i32') }}};
-      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.format, 'pixelFormat', 'void*') }}};
-      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.w, 'width', 'i32') }}};
-      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.h, 'height', 'i32') }}};
-      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.pitch, 'width * 4', 'i32') }}};
-      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.pixels, 'buffer', 'void*') }}};
-      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.clip_rect+C_STRUCTS.SDL_Rect.x, '0', 'i32') }}};
-      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.clip_rect+C_STRUCTS.SDL_Rect.y, '0', 'i32') }}};
-      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.clip_rect+C_STRUCTS.SDL_Rect.w, 'Module["canvas"].width', 'i32') }}};
-      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.clip_rect+C_STRUCTS.SDL_Rect.h, 'Module["canvas"].height', 'i32') }}};
-      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.refcount, '1', 'i32') }}};
-      {{{ makeSetValue('pixelFormat', C_STRUCTS.SDL_PixelFormat.format, cDefine('SDL_PIXELFORMAT_RGBA8888'), 'i32') }}};
-      {{{ makeSetValue('pixelFormat', C_STRUCTS.SDL_PixelFormat.palette, '0', 'i32') }}};
-      {{{ makeSetValue('pixelFormat', C_STRUCTS.SDL_PixelFormat.BitsPerPixel, '32', 'i8') }}};
-      {{{ makeSetValue('pixelFormat', C_STRUCTS.SDL_PixelFormat.BytesPerPixel, '4', 'i8') }}};
-      {{{ makeSetValue('pixelFormat', C_STRUCTS.SDL_PixelFormat.Rmask, '0x000000ff', 'i32') }}};
-      {{{ makeSetValue('pixelFormat', C_STRUCTS.SDL_PixelFormat.Gmask, '0x0000ff00', 'i32') }}};
-      {{{ makeSetValue('pixelFormat', C_STRUCTS.SDL_PixelFormat.Bmask, '0x00ff0000', 'i32') }}};
-      {{{ makeSetValue('pixelFormat', C_STRUCTS.SDL_PixelFormat.Amask, '0xff000000', 'i32') }}};
+      // Each field's place in the structures and its value, 32 bits each
+      // but the format's two byte counts.
+      var surfaceFields = [
+        [{{{ C_STRUCTS.SDL_Surface.flags }}}, 0],
+        [{{{ C_STRUCTS.SDL_Surface.format }}}, pixelFormat],
+        [{{{ C_STRUCTS.SDL_Surface.w }}}, width],
+        [{{{ C_STRUCTS.SDL_Surface.h }}}, height],
+        [{{{ C_STRUCTS.SDL_Surface.pitch }}}, width * 4],
+        [{{{ C_STRUCTS.SDL_Surface.pixels }}}, buffer],
+        [{{{ C_STRUCTS.SDL_Surface.clip_rect + C_STRUCTS.SDL_Rect.x }}}, 0],
+        [{{{ C_STRUCTS.SDL_Surface.clip_rect + C_STRUCTS.SDL_Rect.y }}}, 0],
+        [{{{ C_STRUCTS.SDL_Surface.clip_rect + C_STRUCTS.SDL_Rect.w }}}, Module['canvas'].width],
+        [{{{ C_STRUCTS.SDL_Surface.clip_rect + C_STRUCTS.SDL_Rect.h }}}, Module['canvas'].height],
+        [{{{ C_STRUCTS.SDL_Surface.refcount }}}, 1],
+      ];
+      var formatFields = [
+        [{{{ C_STRUCTS.SDL_PixelFormat.format }}}, {{{ cDefine('SDL_PIXELFORMAT_RGBA8888') }}}],
+        [{{{ C_STRUCTS.SDL_PixelFormat.palette }}}, 0],
+        [{{{ C_STRUCTS.SDL_PixelFormat.Rmask }}}, 0x000000ff],
+        [{{{ C_STRUCTS.SDL_PixelFormat.Gmask }}}, 0x0000ff00],
+        [{{{ C_STRUCTS.SDL_PixelFormat.Bmask }}}, 0x00ff0000],
+        [{{{ C_STRUCTS.SDL_PixelFormat.Amask }}}, 0xff000000 | 0],
+      ];
+      surfaceFields.forEach(function(field) { HEAP32[(surf + field[0]) >> 2] = field[1]; });
+      formatFields.forEach(function(field) { HEAP32[(pixelFormat + field[0]) >> 2] = field[1]; });
+      HEAP8[pixelFormat + {{{ C_STRUCTS.SDL_PixelFormat.BitsPerPixel }}}] = 32;
+      HEAP8[pixelFormat + {{{ C_STRUCTS.SDL_PixelFormat.BytesPerPixel }}}] = 4;
       SDL.surfaces[surf] = {
         width: width, height: height, canvas: null, ctx: null, surf: surf, buffer: buffer,
         pixelFormat: pixelFormat, alpha: 255, flags: 0, locked: 0, usePageCanvas: false,
