@@ -147,6 +147,10 @@ def play_figures(server, pace, seconds, slowdown=1):
         start_time = page.script("return performance.now();")
         start_busy = task_seconds(page)
         end_time = start_time + seconds * 1000
+        # The page is left alone while it is measured: a look at its reports
+        # is a script run on its main thread, and the harness looks a
+        # hundred times a second when it waits.
+        time.sleep(seconds)
         page.wait_until(lambda p: p.script("return performance.now();") >= end_time,
                         "%d s of play" % seconds, timeout=seconds + 60)
         busy = task_seconds(page) - start_busy

@@ -4,11 +4,14 @@
 // call works on a block of rows, `width` pixels of each, the rows of a
 // surface `stride` pixels apart.
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include <emscripten.h>
 
 namespace {
+const uint32_t AlphaBits = 0xff000000u, GreenBits = 0x0000ff00u, RedBlue = 0x00ff00ffu;
+
 // The partly see-through pixel `from` over `to`, as the canvas mixes it:
 // both colours weighted by their share of the covered area.
 uint32_t Over(uint32_t from, uint32_t to) {
@@ -22,6 +25,16 @@ uint32_t Over(uint32_t from, uint32_t to) {
     }
     return mixed;
 }
+
+// One pixel laid over the target: copied when opaque, left out when
+// see-through, mixed when partly see-through.
+inline void Lay(uint32_t* to, uint32_t pixel) {
+    const uint32_t alpha = pixel >> 24;
+    if (alpha == 255)
+        *to = pixel;
+    else if (alpha != 0)
+        *to = Over(pixel, *to);
+}
 }  // namespace
 
 extern "C" {
@@ -34,36 +47,111 @@ EMSCRIPTEN_KEEPALIVE void CopyPixelRows(uint32_t* to, int toStride, const uint32
 }
 
 // Opaque pixels copied, see-through ones left out, partly see-through ones
-// mixed over the target.
+// mixed over the target.  A sprite is mostly see-through or mostly opaque
+// in runs: four pixels at a time are left out or copied whole with one test,
+// and only a group that mixes the two is laid pixel by pixel.
 EMSCRIPTEN_KEEPALIVE void LayPixelRows(uint32_t* to, int toStride, const uint32_t* from,
                                        int fromStride, int width, int height) {
-    for (int y = 0; y < height; y++, to += toStride, from += fromStride)
-        for (int x = 0; x < width; x++) {
-            const uint32_t pixel = from[x], alpha = pixel >> 24;
-            if (alpha == 255)
-                to[x] = pixel;
-            else if (alpha != 0)
-                to[x] = Over(pixel, to[x]);
+    for (int y = 0; y < height; y++, to += toStride, from += fromStride) {
+        int x = 0;
+        for (; x + 4 <= width; x += 4) {
+            const uint32_t a = from[x], b = from[x + 1], c = from[x + 2], d = from[x + 3];
+            if (((a | b | c | d) >> 24) == 0) continue;
+            if (((a & b & c & d) >> 24) == 255) {
+                to[x] = a;
+                to[x + 1] = b;
+                to[x + 2] = c;
+                to[x + 3] = d;
+                continue;
+            }
+            Lay(to + x, a);
+            Lay(to + x + 1, b);
+            Lay(to + x + 2, c);
+            Lay(to + x + 3, d);
         }
+        for (; x < width; x++) Lay(to + x, from[x]);
+    }
+}
+
+// A picture's runs of pixels that are not see-through, found once for a
+// picture laid many times (a text's outline is laid 25 times a frame): for
+// each row its place in the list, then per row the number of runs and, for
+// each, its first pixel, its length and 1 when all of it is opaque.  Made
+// with malloc; the caller frees it.
+EMSCRIPTEN_KEEPALIVE int32_t* FindPixelRuns(const uint32_t* pixels, int width, int height) {
+    int words = height;
+    for (int y = 0; y < height; y++) {
+        words++;
+        const uint32_t* row = pixels + size_t(y) * width;
+        for (int x = 0; x < width; x++)
+            if ((row[x] >> 24) != 0 && (x == 0 || (row[x - 1] >> 24) == 0)) words += 3;
+    }
+    int32_t* runs = static_cast<int32_t*>(std::malloc(size_t(words) * 4));
+    if (!runs) return nullptr;
+    int at = height;
+    for (int y = 0; y < height; y++) {
+        const uint32_t* row = pixels + size_t(y) * width;
+        runs[y] = at;
+        int& count = runs[at++];
+        count = 0;
+        for (int x = 0; x < width;) {
+            if ((row[x] >> 24) == 0) {
+                x++;
+                continue;
+            }
+            const int start = x;
+            int opaque = 1;
+            for (; x < width && (row[x] >> 24) != 0; x++)
+                if ((row[x] >> 24) != 255) opaque = 0;
+            runs[at++] = start;
+            runs[at++] = x - start;
+            runs[at++] = opaque;
+            count++;
+        }
+    }
+    return runs;
+}
+
+// LayPixelRows by a picture's runs: the block `width` x `height` from
+// (left, top) of the picture at `from`, laid at `to`.
+EMSCRIPTEN_KEEPALIVE void LayPixelRuns(uint32_t* to, int toStride, const uint32_t* from,
+                                       int fromStride, const int32_t* runs, int left, int top,
+                                       int width, int height) {
+    const int right = left + width;
+    for (int y = 0; y < height; y++, to += toStride) {
+        const uint32_t* row = from + size_t(top + y) * fromStride;
+        const int32_t* run = runs + runs[top + y];
+        for (int count = *run++; count > 0; count--, run += 3) {
+            const int start = run[0] > left ? run[0] : left;
+            const int end = run[0] + run[1] < right ? run[0] + run[1] : right;
+            if (start >= end) continue;
+            if (run[2])
+                std::memcpy(to + (start - left), row + start, size_t(end - start) * 4);
+            else
+                for (int x = start; x < end; x++) Lay(to + (x - left), row[x]);
+        }
+    }
 }
 
 // Each pixel that is not see-through mixed over the target at a surface
 // alpha with the desktop SDL's arithmetic: dst + (((src - dst) * alpha +
-// round) >> 8) per channel, the target's alpha kept.
+// round) >> 8) per channel, the target's alpha kept.  That is (src * alpha
+// + dst * (256 - alpha) + round) >> 8, never negative and below 65536: two
+// channels, each in 16 bits of a word, are mixed with one multiply.
 EMSCRIPTEN_KEEPALIVE void MixPixelRows(uint32_t* to, int toStride, const uint32_t* from,
                                        int fromStride, int width, int height, int alpha,
                                        int round) {
+    const uint32_t take = uint32_t(alpha), keep = 256 - take, rounding = uint32_t(round) * 0x10001u;
     for (int y = 0; y < height; y++, to += toStride, from += fromStride)
         for (int x = 0; x < width; x++) {
             const uint32_t pixel = from[x];
             if ((pixel >> 24) == 0) continue;
             const uint32_t under = to[x];
-            uint32_t mixed = under & 0xff000000u;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const int d = int((under >> shift) & 0xff), s = int((pixel >> shift) & 0xff);
-                mixed |= uint32_t((d + (((s - d) * alpha + round) >> 8)) & 0xff) << shift;
-            }
-            to[x] = mixed;
+            const uint32_t redBlue =
+                ((pixel & RedBlue) * take + (under & RedBlue) * keep + rounding) >> 8;
+            const uint32_t green =
+                ((pixel >> 8) & RedBlue) * take + ((under >> 8) & RedBlue) * keep + rounding;
+            to[x] = (under & AlphaBits) | (redBlue & RedBlue) | (green & GreenBits);
         }
 }
 }

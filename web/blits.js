@@ -5,33 +5,66 @@
 // memory (web/surfaces.js) by the loops of web/blits.cpp.  A plain blit
 // copies the picture's opaque pixels, leaves out its see-through ones (a
 // colour key, a picture's own transparency) and mixes partly see-through
-// ones (smooth text) over the target.  A blit at a surface alpha below 255
-// mixes each pixel with the desktop SDL's integer arithmetic per channel:
+// ones (smooth text) over the target; a picture whose runs of pixels are
+// known (a text, web/fonts.js) is laid run by run.  A blit at a surface
+// alpha below 255 mixes each pixel with the desktop SDL's integer
+// arithmetic per channel:
 // dst + ((src - dst) * alpha >> 8) for a picture without a colour key,
 // dst + (((src - dst) * alpha + 255) >> 8) for one with a key, whose keyed
 // pixels are left out.
 mergeInto(LibraryManager.library, {
-  $MunchorBlits__deps: ['$SDL', '$MunchorSurfaces', 'CopyPixelRows', 'LayPixelRows', 'MixPixelRows', 'malloc', 'free'],
+  $MunchorBlits__deps: ['$SDL', '$MunchorSurfaces', 'CopyPixelRows', 'LayPixelRows', 'MixPixelRows', 'LayPixelRuns', 'malloc', 'free'],
   $MunchorBlits: {
     // The part of the picture drawn and where, clipped to the target's clip
-    // rectangle as the browser's SDL clips it; null when nothing is drawn.
+    // rectangle as the browser's SDL clips it: false when nothing is drawn.
+    // Rectangles are read straight from memory and the answer is kept in
+    // `placed`: a frame makes hundreds of blits and no garbage.
+    placed: { x: 0, y: 0, left: 0, top: 0, width: 0, height: 0 },
     place: function(srcData, srcrect, dstData, dstrect) {
-      var sr = srcrect ? SDL.loadRect(srcrect) : { x: 0, y: 0, w: srcData.width, h: srcData.height };
-      var dr = dstrect ? SDL.loadRect(dstrect) : { x: 0, y: 0, w: srcData.width, h: srcData.height };
-      if (dstData.clipRect) {
-        dr = SDL.intersectionOfRects(dstData.clipRect, dr);
-        sr.w = dr.w;
-        sr.h = dr.h;
-        if (dstrect) SDL.updateRect(dstrect, dr);
+      var sx = 0, sy = 0, sw = srcData.width, sh = srcData.height;
+      if (srcrect) {
+        sx = HEAP32[srcrect >> 2];
+        sy = HEAP32[(srcrect >> 2) + 1];
+        sw = HEAP32[(srcrect >> 2) + 2];
+        sh = HEAP32[(srcrect >> 2) + 3];
       }
-      if (sr.w === 0 || sr.h === 0) return null;
+      var dx = 0, dy = 0;
+      if (dstrect) {
+        dx = HEAP32[dstrect >> 2];
+        dy = HEAP32[(dstrect >> 2) + 1];
+      }
+      var clip = dstData.clipRect;
+      if (clip) {
+        // The target rectangle (as wide as the picture's part, whatever
+        // the caller's) within the clip rectangle, written back.
+        var dw = dstrect ? HEAP32[(dstrect >> 2) + 2] : srcData.width;
+        var dh = dstrect ? HEAP32[(dstrect >> 2) + 3] : srcData.height;
+        var cx = Math.max(clip.x, dx), cy = Math.max(clip.y, dy);
+        sw = Math.max(cx, Math.min(clip.x + clip.w, dx + dw)) - cx;
+        sh = Math.max(cy, Math.min(clip.y + clip.h, dy + dh)) - cy;
+        dx = cx;
+        dy = cy;
+        if (dstrect) {
+          HEAP32[dstrect >> 2] = dx;
+          HEAP32[(dstrect >> 2) + 1] = dy;
+          HEAP32[(dstrect >> 2) + 2] = sw;
+          HEAP32[(dstrect >> 2) + 3] = sh;
+        }
+      }
+      if (sw === 0 || sh === 0) return false;
       // The picture's part that lands inside both surfaces.
-      var left = Math.max(dr.x, 0, dr.x - sr.x), top = Math.max(dr.y, 0, dr.y - sr.y);
-      var right = Math.min(dr.x + sr.w, dstData.width, dr.x + srcData.width - sr.x);
-      var bottom = Math.min(dr.y + sr.h, dstData.height, dr.y + srcData.height - sr.y);
-      if (right <= left || bottom <= top) return null;
-      return { x: sr.x + left - dr.x, y: sr.y + top - dr.y, left: left, top: top,
-               width: right - left, height: bottom - top };
+      var left = Math.max(dx, 0, dx - sx), top = Math.max(dy, 0, dy - sy);
+      var right = Math.min(dx + sw, dstData.width, dx + srcData.width - sx);
+      var bottom = Math.min(dy + sh, dstData.height, dy + srcData.height - sy);
+      if (right <= left || bottom <= top) return false;
+      var p = MunchorBlits.placed;
+      p.x = sx + left - dx;
+      p.y = sy + top - dy;
+      p.left = left;
+      p.top = top;
+      p.width = right - left;
+      p.height = bottom - top;
+      return true;
     },
 
     blit: function(src, srcrect, dst, dstrect) {
@@ -39,14 +72,13 @@ mergeInto(LibraryManager.library, {
       if (!srcData || !dstData || MunchorSurfaces.bytesPerPixel(dstData) !== 4) return -1;
       MunchorSurfaces.own(srcData);
       MunchorSurfaces.own(dstData);
-      var p = MunchorBlits.place(srcData, srcrect, dstData, dstrect);
       var alpha = srcData.alpha === undefined ? 255 : srcData.alpha;
-      if (!p || alpha <= 0) return 0;
-      var colours = MunchorSurfaces.colours(srcData), from = colours.at, copied = 0;
+      if (!MunchorBlits.place(srcData, srcrect, dstData, dstrect) || alpha <= 0) return 0;
+      var p = MunchorBlits.placed, from = srcData.buffer >> 2, copied = 0;
       // A bitmap's colours kept outside memory are lent to the loops.
-      if (colours.words !== HEAPU32) {
-        copied = from = _malloc(colours.words.length * 4) >> 2;
-        HEAPU32.set(colours.words, from);
+      if (srcData.munchorColours) {
+        copied = from = _malloc(srcData.munchorColours.length * 4) >> 2;
+        HEAPU32.set(srcData.munchorColours, from);
       }
       var to = 4 * ((dstData.buffer >> 2) + p.top * dstData.width + p.left);
       from = 4 * (from + p.y * srcData.width + p.x);
@@ -55,6 +87,9 @@ mergeInto(LibraryManager.library, {
                       srcData.munchorKeyed ? 255 : 0);
       } else if (MunchorSurfaces.opaque(srcData)) {
         _CopyPixelRows(to, dstData.width, from, srcData.width, p.width, p.height);
+      } else if (srcData.munchorRuns && srcData.munchorRuns.at) {
+        _LayPixelRuns(to, dstData.width, srcData.buffer, srcData.width, srcData.munchorRuns.at,
+                      p.x, p.y, p.width, p.height);
       } else {
         _LayPixelRows(to, dstData.width, from, srcData.width, p.width, p.height);
       }

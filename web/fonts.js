@@ -6,7 +6,7 @@
 // desktop; "Solid" renders are hard-edged like SDL_ttf's, "Blended" ones
 // smooth.
 mergeInto(LibraryManager.library, {
-  $MunchorFonts__deps: ['$SDL', '$MunchorSurfaces'],
+  $MunchorFonts__deps: ['$SDL', '$MunchorSurfaces', 'FindPixelRuns', 'free'],
   $MunchorFonts: {
     faces: 0,
 
@@ -48,8 +48,9 @@ mergeInto(LibraryManager.library, {
     },
 
     // The game renders the same lines every frame (and each outlined line
-    // twice): a finished render's pixels, and what was learnt of them, are
-    // kept and copied into each new surface of that text.
+    // twice): a finished render's pixels, and what was learnt of them (is it
+    // opaque, its runs of pixels for the blits), are kept and copied into
+    // each new surface of that text.
     rendered: null,  // a Map, made at the first render
     MostRendersKept: 512,
 
@@ -79,7 +80,8 @@ mergeInto(LibraryManager.library, {
           data[at + 3] = inside ? 255 : 0;
         }
       }
-      return { width: width, height: height, pixels: new Uint32Array(data.buffer.slice(0)), opaque: undefined };
+      return { width: width, height: height, pixels: new Uint32Array(data.buffer.slice(0)), opaque: undefined,
+               runs: null };
     },
 
     render: function(fontId, textPointer, colour, solid) {
@@ -91,16 +93,27 @@ mergeInto(LibraryManager.library, {
       if (!MunchorFonts.rendered) MunchorFonts.rendered = new Map();
       var kept = MunchorFonts.rendered.get(key);
       if (!kept) {
-        if (MunchorFonts.rendered.size >= MunchorFonts.MostRendersKept) MunchorFonts.rendered.clear();
+        if (MunchorFonts.rendered.size >= MunchorFonts.MostRendersKept) {
+          // A surface still holding a text's runs finds them gone.
+          MunchorFonts.rendered.forEach(function(render) {
+            if (!render.runs) return;
+            _free(render.runs.at);
+            render.runs.at = 0;
+          });
+          MunchorFonts.rendered.clear();
+        }
         kept = MunchorFonts.draw(font, text, red, green, blue, solid);
         MunchorFonts.rendered.set(key, kept);
       }
-      var surf = SDL.makeSurface(kept.width, kept.height, 0, false, 'text:' + text);
+      var surf = MunchorSurfaces.bare(kept.width, kept.height, 'text');
       var surfData = SDL.surfaces[surf];
       HEAPU32.set(kept.pixels, surfData.buffer >> 2);
-      surfData.munchorOwned = true;
-      if (kept.opaque === undefined) kept.opaque = MunchorSurfaces.opaque(surfData);
+      if (kept.opaque === undefined) {
+        kept.opaque = MunchorSurfaces.opaque(surfData);
+        kept.runs = kept.opaque ? null : { at: _FindPixelRuns(surfData.buffer, kept.width, kept.height) };
+      }
       surfData.munchorOpaque = kept.opaque;
+      surfData.munchorRuns = kept.runs;
       return surf;
     },
   },

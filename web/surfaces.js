@@ -6,9 +6,14 @@
 // work on those bytes (blits: web/blits.js), and presenting the screen puts
 // its pixels on the page's canvas in one call.  A picture that the emulation
 // itself draws on a canvas (a decoded image) is read into memory once, the
-// first time it is used.
+// first time it is used.  The page's canvas is "desynchronized": a put
+// reaches the screen without the page's own frame (its style, layout and
+// commit, during which the game would wait for the browser's compositor).
 mergeInto(LibraryManager.library, {
-  $MunchorSurfaces__deps: ['$SDL'],
+  $MunchorSurfaces__deps: ['$SDL', 'malloc'],
+  // Asked before the emulation asks for the canvas' context, which then
+  // gets this one.
+  $MunchorSurfaces__postset: "if (Module['canvas']) Module['canvas'].getContext('2d', { desynchronized: true });",
   $MunchorSurfaces: {
     // Makes memory hold the surface's picture, read from its canvas when the
     // emulation drew it there.  The screen is new with each video mode, and
@@ -36,6 +41,50 @@ mergeInto(LibraryManager.library, {
       return surf;
     },
 
+    // A surface in the display's format whose picture is only ever in
+    // memory: laid out as the emulation's own (SDL.makeSurface), without the
+    // canvas and context it makes for each, which cost more than the
+    // picture itself for the texts made anew every frame.
+    bare: function(width, height, source) {
+      var surf = _malloc({{{ C_STRUCTS.SDL_Surface.__size__ }}});
+      var pixelFormat = _malloc({{{ C_STRUCTS.SDL_PixelFormat.__size__ }}});
+      var buffer = _malloc(width * height * 4);
+      // Each field's place in the structures and its value, 32 bits each
+      // but the format's two byte counts.
+      var surfaceFields = [
+        [{{{ C_STRUCTS.SDL_Surface.flags }}}, 0],
+        [{{{ C_STRUCTS.SDL_Surface.format }}}, pixelFormat],
+        [{{{ C_STRUCTS.SDL_Surface.w }}}, width],
+        [{{{ C_STRUCTS.SDL_Surface.h }}}, height],
+        [{{{ C_STRUCTS.SDL_Surface.pitch }}}, width * 4],
+        [{{{ C_STRUCTS.SDL_Surface.pixels }}}, buffer],
+        [{{{ C_STRUCTS.SDL_Surface.clip_rect + C_STRUCTS.SDL_Rect.x }}}, 0],
+        [{{{ C_STRUCTS.SDL_Surface.clip_rect + C_STRUCTS.SDL_Rect.y }}}, 0],
+        [{{{ C_STRUCTS.SDL_Surface.clip_rect + C_STRUCTS.SDL_Rect.w }}}, Module['canvas'].width],
+        [{{{ C_STRUCTS.SDL_Surface.clip_rect + C_STRUCTS.SDL_Rect.h }}}, Module['canvas'].height],
+        [{{{ C_STRUCTS.SDL_Surface.refcount }}}, 1],
+      ];
+      var formatFields = [
+        [{{{ C_STRUCTS.SDL_PixelFormat.format }}}, {{{ cDefine('SDL_PIXELFORMAT_RGBA8888') }}}],
+        [{{{ C_STRUCTS.SDL_PixelFormat.palette }}}, 0],
+        [{{{ C_STRUCTS.SDL_PixelFormat.Rmask }}}, 0x000000ff],
+        [{{{ C_STRUCTS.SDL_PixelFormat.Gmask }}}, 0x0000ff00],
+        [{{{ C_STRUCTS.SDL_PixelFormat.Bmask }}}, 0x00ff0000],
+        [{{{ C_STRUCTS.SDL_PixelFormat.Amask }}}, 0xff000000 | 0],
+      ];
+      surfaceFields.forEach(function(field) { HEAP32[(surf + field[0]) >> 2] = field[1]; });
+      formatFields.forEach(function(field) { HEAP32[(pixelFormat + field[0]) >> 2] = field[1]; });
+      HEAP8[pixelFormat + {{{ C_STRUCTS.SDL_PixelFormat.BitsPerPixel }}}] = 32;
+      HEAP8[pixelFormat + {{{ C_STRUCTS.SDL_PixelFormat.BytesPerPixel }}}] = 4;
+      SDL.surfaces[surf] = {
+        width: width, height: height, canvas: null, ctx: null, surf: surf, buffer: buffer,
+        pixelFormat: pixelFormat, alpha: 255, flags: 0, locked: 0, usePageCanvas: false,
+        source: source, munchorOwned: true,
+        isFlagSet: function(flag) { return 0; },
+      };
+      return surf;
+    },
+
     bytesPerPixel: function(surfData) {
       return surfData.munchorBytesPerPixel || (surfData.flags & 0x00200000 /* SDL_HWPALETTE */ ? 1 : 4);
     },
@@ -49,8 +98,11 @@ mergeInto(LibraryManager.library, {
     },
 
     // Called after the pixels change: what was learnt of them is forgotten.
+    // (A surface's runs, { at } in memory as web/blits.cpp lists them,
+    // belong to whoever found them.)
     changed: function(surfData) {
       surfData.munchorOpaque = undefined;
+      surfData.munchorRuns = null;
     },
 
     // True when no pixel of the picture is see-through, learnt once.
@@ -110,10 +162,12 @@ mergeInto(LibraryManager.library, {
     }
     r = SDL.intersectionOfRects({ x: 0, y: 0, w: surfData.width, h: surfData.height }, r);
     var bytes = MunchorSurfaces.bytesPerPixel(surfData);
-    for (var y = r.y; y < r.y + r.h; y++) {
+    // Rows as wide as the surface are one run of memory, filled at once.
+    var rows = r.w === surfData.width ? 1 : r.h, length = r.w === surfData.width ? r.w * r.h : r.w;
+    for (var y = r.y; y < r.y + rows; y++) {
       var row = y * surfData.width + r.x;
-      if (bytes === 1) HEAPU8.fill(colour & 0xff, surfData.buffer + row, surfData.buffer + row + r.w);
-      else HEAPU32.fill(colour >>> 0, (surfData.buffer >> 2) + row, (surfData.buffer >> 2) + row + r.w);
+      if (bytes === 1) HEAPU8.fill(colour & 0xff, surfData.buffer + row, surfData.buffer + row + length);
+      else HEAPU32.fill(colour >>> 0, (surfData.buffer >> 2) + row, (surfData.buffer >> 2) + row + length);
     }
     MunchorSurfaces.changed(surfData);
     return 0;

@@ -4,7 +4,8 @@ texts the frame lays over each other; it never draws on the canvas call by
 call nor reads it back.  Counted on the page's canvas between two of the
 game's reports, over the title, the options, and a game left alone until
 Munchor has died once; the fades are the frames that present more than
-once, one step after another.
+once, one step after another.  The page's canvas is desynchronized, so
+that a put reaches the screen without waiting on the page's own frame.
 
 Run: /usr/bin/python3 -m unittest discover -s tests/web -p 'test_presents.py'
 (needs the site built by scripts/build-web.sh).
@@ -92,6 +93,10 @@ class OneCanvasCallAFrame(browser.BrowserTestCase):
         # The fades show each of their steps.
         self.assertTrue(any(calls.get("putImageData", 0) > 1 for _, calls in frames),
                         "no frame showed a fade's steps")
+        # A put goes to the screen without the page's own frame and commit.
+        self.assertTrue(page.script(
+            "return document.getElementById('canvas').getContext('2d')"
+            ".getContextAttributes().desynchronized;"), "the page's canvas is synchronized")
 
 
 if __name__ == "__main__":
