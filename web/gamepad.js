@@ -7,12 +7,26 @@
 // until a gamepad fills it; the emulation's state is taken up quietly when
 // one arrives, so that its arrival floods the event queue with nothing.  On
 // a gamepad with the standard layout the direction pad steers as the left
-// stick does.  Loaded as a --js-library file; it replaces the emulation's
-// joystick calls of the same names.
+// stick does.  The emulation asks the browser for its gamepads at every
+// event it polls and every joystick call, several times a frame: here it
+// asks once in each turn of the page and keeps that list for the turn.
+// Loaded as a --js-library file; it replaces the emulation's joystick calls
+// of the same names.
 mergeInto(LibraryManager.library, {
   $MunchorGamepads__deps: ['$SDL'],
+  $MunchorGamepads__postset: 'MunchorGamepads.askBrowser = SDL.getGamepads;' +
+                             'SDL.getGamepads = MunchorGamepads.listThisTurn;',
   $MunchorGamepads: {
     opened: {},  // joystick handle (slot + 1) -> true
+    askBrowser: null,
+    listed: null,  // the browser's list, until this turn of the page ends
+    listThisTurn: function () {
+      if (!MunchorGamepads.listed) {
+        MunchorGamepads.listed = MunchorGamepads.askBrowser();
+        queueMicrotask(function () { MunchorGamepads.listed = null; });
+      }
+      return MunchorGamepads.listed;
+    },
     // The standard layout's direction pad: up, down, left, right.
     padUp: 12, padDown: 13, padLeft: 14, padRight: 15,
 

@@ -19,7 +19,10 @@ from test_saves import SETTINGS, stored  # noqa: E402
 
 FAKE_GAMEPADS = r"""
 window.fakePads = %s;
-navigator.getGamepads = function () { return window.fakePads; };
+// A snapshot at each call, as browsers give: a list kept too long goes stale.
+navigator.getGamepads = function () {
+  return window.fakePads.map((pad) => pad && JSON.parse(JSON.stringify(pad)));
+};
 window.connectFakePad = function () {
   const buttons = [];
   for (let i = 0; i < 17; i++) buttons.push({pressed: false, touched: false, value: 0});
