@@ -228,7 +228,9 @@
 
   function load(response) {
     if (!response.ok) throw new Error(Pack + ': ' + response.status + ' ' + response.statusText);
-    var copy = window.caches ? response.clone() : null;
+    // A page the service worker serves has its pack from the build's cache.
+    var served = 'serviceWorker' in navigator && navigator.serviceWorker.controller;
+    var copy = window.caches && !served ? response.clone() : null;
     var raw = new Reader(counted(response.body));
     var header;
     return raw.line().then(function (first) {
