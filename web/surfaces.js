@@ -6,14 +6,17 @@
 // work on those bytes (blits: web/blits.js), and presenting the screen puts
 // its pixels on the page's canvas in one call.  A picture that the emulation
 // itself draws on a canvas (a decoded image) is read into memory once, the
-// first time it is used.  The page's canvas is "desynchronized": a put
-// reaches the screen without the page's own frame (its style, layout and
-// commit, during which the game would wait for the browser's compositor).
+// first time it is used.  In Chromium the page's canvas is
+// "desynchronized": a put reaches the screen without the page's own frame
+// (its style, layout and commit, during which the game would wait for the
+// browser's compositor).  Only there: WebKit's compositor crashes now and
+// then on such a canvas, and Firefox ignores the wish.
 mergeInto(LibraryManager.library, {
   $MunchorSurfaces__deps: ['$SDL', 'malloc'],
   // Asked before the emulation asks for the canvas' context, which then
   // gets this one.
-  $MunchorSurfaces__postset: "if (Module['canvas']) Module['canvas'].getContext('2d', { desynchronized: true });",
+  $MunchorSurfaces__postset: "if (Module['canvas'] && navigator.userAgentData)" +
+                             "  Module['canvas'].getContext('2d', { desynchronized: true });",
   $MunchorSurfaces: {
     // Makes memory hold the surface's picture, read from its canvas when the
     // emulation drew it there.  The screen is new with each video mode, and
