@@ -115,7 +115,13 @@ def through_to_title_music(page):
 
 class LoadingTest(browser.BrowserTestCase):
     def test_cold_load_on_a_slow_phone_plays_with_sound_and_music(self):
+        # The server holds the pack back halfway through the game's part
+        # until the test has clicked: a click while the game cannot start.
+        header, header_bytes = pack_header(browser.SITE)
+        held = header_bytes + header["parts"][0]["bytes"] + header["parts"][1]["bytes"] // 2
         page = self.open_browser()
+        release = page.server.hold_back(PACK, held)
+        self.addCleanup(release.set)
         page.emulate_mobile()
         page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": BAR_WATCH})
         page.open(seed=1)
@@ -124,7 +130,6 @@ class LoadingTest(browser.BrowserTestCase):
         # lift it; it invites only once the first page is shown and what
         # the game needs to start is in.
         seen = []
-        clicked = False
 
         def invites(p):
             shown, loading, bytes_in, to_start, first_frame = cover_state(p)
@@ -137,15 +142,19 @@ class LoadingTest(browser.BrowserTestCase):
             self.assertGreaterEqual(bytes_in, to_start, "the cover invited before the game's data")
             return True
 
+        def held_there(p):
+            return not release.is_set() and cover_state(p)[2] >= held
+
         while not invites(page):
-            # A click well before the game can start (seconds of bytes to come).
-            if not clicked and seen and seen[-1] < cover_state(page)[3] / 2:
+            if held_there(page):
                 left, top, width, height = page.canvas_rect()
                 page.pointer([("move", left + width / 2, top + height / 2), ("down",), ("up",)])
-                clicked = True
-                self.assertTrue(cover_state(page)[0], "a click lifted the cover while loading")
-            page.wait_until(lambda p: cover_state(p)[2] != (seen[-1] if seen else -1)
-                            or not cover_state(p)[1], "more bytes or the invitation")
+                shown, loading = cover_state(page)[:2]
+                self.assertTrue(shown and loading, "a click lifted the cover while loading")
+                release.set()
+            page.wait_until(lambda p: cover_state(p)[2] != seen[-1] or not cover_state(p)[1]
+                            or held_there(p), "more bytes or the invitation")
+        self.assertTrue(release.is_set(), "the cover invited while the pack was held back")
         self.assertEqual(seen, sorted(seen))
         # The count is empty until the pack's first line has come.
         shown = [float(text.split()[0]) for text in page.script("return window.munchorBarTexts;")
