@@ -71,7 +71,7 @@ mergeInto(LibraryManager.library, {
       var srcData = SDL.surfaces[src], dstData = SDL.surfaces[dst];
       if (!srcData || !dstData || MunchorSurfaces.bytesPerPixel(dstData) !== 4) return -1;
       MunchorSurfaces.own(srcData);
-      MunchorSurfaces.own(dstData);
+      MunchorSurfaces.willChange(dstData);
       var alpha = srcData.alpha === undefined ? 255 : srcData.alpha;
       if (!MunchorBlits.place(srcData, srcrect, dstData, dstrect) || alpha <= 0) return 0;
       var p = MunchorBlits.placed, from = srcData.buffer >> 2, copied = 0;

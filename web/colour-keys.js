@@ -10,7 +10,7 @@ mergeInto(LibraryManager.library, {
     if (!surfData || !surfData.buffer || MunchorSurfaces.bytesPerPixel(surfData) !== 4) return -1;
     // Turning a key off cannot give back the pixels; the game never does.
     if (!(flag & 0x00020000 /* SDL_SRCCOLORKEY of these headers */)) return 0;
-    MunchorSurfaces.own(surfData);
+    MunchorSurfaces.willChange(surfData);
     // A keyed picture's see-through blits round otherwise (web/blits.js).
     surfData.munchorKeyed = true;
     var colour = key & 0xffffff;

@@ -17,15 +17,33 @@ mergeInto(LibraryManager.library, {
     // that much shorter, so that frames keep the game's own length on
     // average, as SDL_Delay gives them on the desktop.
     lateBy: 0,
+    // The game sleeps out a frame before it presents it: the frame's length
+    // is counted from its start to its sleep's end, and what follows the
+    // sleep (the present, the report) is counted in no frame.  On the
+    // desktop that is a fraction of a millisecond; a browser's present
+    // costs a few, many more on a slow phone, and every frame would last
+    // that much longer.  So the time from the last wake to the frame's end
+    // is taken off the next sleep too.
+    wokeAt: -1,
+    afterWake: 0,
     // The sleep asked of the browser for a sleep of `milliseconds`.
     timerFor: function(milliseconds) {
-      return Math.max(0, milliseconds - MunchorFrames.lateBy);
+      var shorter = MunchorFrames.lateBy + MunchorFrames.afterWake;
+      MunchorFrames.afterWake = 0;
+      return Math.max(0, milliseconds - shorter);
     },
     // Called on waking from a timer of `asked` ms set `slept` ms ago.  Only
     // the last sleep's lateness is made up: a hidden page's timer wakes
     // seconds late, and the game then skips one sleep, not seconds of them.
     wokeAfter: function(asked, slept) {
       MunchorFrames.lateBy = Math.max(0, slept - asked);
+      MunchorFrames.wokeAt = performance.now();
+    },
+    // Called as a frame ends: what it did since it woke is made up by the
+    // next sleep.  A frame that did not sleep makes up nothing.
+    frameEnded: function(slept) {
+      MunchorFrames.afterWake = slept && MunchorFrames.wokeAt >= 0
+        ? performance.now() - MunchorFrames.wokeAt : 0;
     },
     // Calls `call` after `milliseconds`, in a task of its own that is not a
     // timer's.  The game goes on in the task that woke it, and a browser
@@ -91,6 +109,7 @@ mergeInto(LibraryManager.library, {
     var waking = Asyncify.state === Asyncify.State.Rewinding;
     var held = gate && frame >= gate.until;
     var wantsPaint = !gate && !MunchorFrames.sleptThisFrame;
+    if (!waking) MunchorFrames.frameEnded(MunchorFrames.sleptThisFrame);
     MunchorFrames.sleptThisFrame = false;
     if (!waking && !held && !wantsPaint) return;
     Asyncify.handleSleep(function(wakeUp) {
@@ -103,10 +122,13 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // A step of a fade, just presented: back once the browser has painted it.
-  WaitForBrowserPaint__deps: ['$Asyncify', '$MunchorFrames'],
+  // A step of a fade, just presented: put on the canvas (web/surfaces.js),
+  // even for a test that holds the game and reads the canvas itself, and
+  // back once the browser has painted it.
+  WaitForBrowserPaint__deps: ['$Asyncify', '$MunchorFrames', '$MunchorSurfaces'],
   WaitForBrowserPaint: function() {
     var waking = Asyncify.state === Asyncify.State.Rewinding;
+    if (!waking) MunchorSurfaces.show();
     if (!waking && window.munchorFrameGate) return;
     Asyncify.handleSleep(MunchorFrames.afterPaint);
   },

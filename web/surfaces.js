@@ -6,13 +6,18 @@
 // work on those bytes (blits: web/blits.js), and presenting the screen puts
 // its pixels on the page's canvas in one call.  A picture that the emulation
 // itself draws on a canvas (a decoded image) is read into memory once, the
-// first time it is used.  In Chromium the page's canvas is
+// first time it is used.  A frame presented is put on the canvas when the
+// browser could next show it: when the game sleeps or the page hears of
+// the frame.  A picture presented and drawn over before then (the death
+// sequence presents the still maze and then "GAME OVER" over it) is never
+// seen, in the browser as on the desktop, and is not put at all.  In
+// Chromium the page's canvas is
 // "desynchronized": a put reaches the screen without the page's own frame
 // (its style, layout and commit, during which the game would wait for the
 // browser's compositor).  Only there: WebKit's compositor crashes now and
 // then on such a canvas, and Firefox ignores the wish.
 mergeInto(LibraryManager.library, {
-  $MunchorSurfaces__deps: ['$SDL', 'malloc'],
+  $MunchorSurfaces__deps: ['$SDL', 'malloc', 'free'],
   // Asked before the emulation asks for the canvas' context, which then
   // gets this one.
   $MunchorSurfaces__postset: "if (Module['canvas'] && navigator.userAgentData)" +
@@ -100,12 +105,30 @@ mergeInto(LibraryManager.library, {
       return { words: HEAPU32, at: surfData.buffer >> 2 };
     },
 
+    // Called before the pixels change.  The screen's picture presented and
+    // not yet put is kept aside first: the browser has still to show it.
+    willChange: function(surfData) {
+      MunchorSurfaces.own(surfData);
+      if (surfData.munchorWaiting === 'screen') {
+        var bytes = surfData.width * surfData.height * 4, kept = MunchorSurfaces.kept;
+        if (kept.bytes !== bytes) {
+          if (kept.at) _free(kept.at);
+          kept.at = _malloc(bytes);
+          kept.bytes = bytes;
+        }
+        HEAPU8.copyWithin(kept.at, surfData.buffer, surfData.buffer + bytes);
+        surfData.munchorWaiting = 'kept';
+      }
+      surfData.munchorShown = false;
+    },
+
     // Called after the pixels change: what was learnt of them is forgotten.
     // (A surface's runs, { at } in memory as web/blits.cpp lists them,
     // belong to whoever found them.)
     changed: function(surfData) {
       surfData.munchorOpaque = undefined;
       surfData.munchorRuns = null;
+      surfData.munchorShown = false;
     },
 
     // True when no pixel of the picture is see-through, learnt once.
@@ -118,19 +141,52 @@ mergeInto(LibraryManager.library, {
       return surfData.munchorOpaque;
     },
 
-    // Puts the screen's pixels on the page's canvas, straight from memory.
+    // The screen presented: put on the page's canvas when the browser can
+    // next show it (`show`), unless the canvas holds these pixels already.
+    // What waits is 'screen' (its pixels as they are) or 'kept' (drawn over
+    // since, kept aside by willChange).
+    waiting: null,
+    // The one picture kept aside, in memory: { at, bytes, image }.
+    kept: { at: 0, bytes: 0, image: null },
     present: function(surfData) {
       MunchorSurfaces.own(surfData);
-      var bytes = surfData.width * surfData.height * 4;
-      var image = surfData.munchorImage;
+      if (surfData.munchorShown) {
+        surfData.munchorWaiting = null;
+        return;
+      }
+      surfData.munchorWaiting = 'screen';
+      if (!MunchorSurfaces.waiting) queueMicrotask(MunchorSurfaces.show);
+      MunchorSurfaces.waiting = surfData;
+    },
+
+    // Puts the picture presented last on the page's canvas, straight from
+    // memory.  Runs as soon as the game sleeps (a microtask: the game's
+    // code has unwound) and when the page hears of a frame.
+    show: function() {
+      var surfData = MunchorSurfaces.waiting;
+      MunchorSurfaces.waiting = null;
+      if (!surfData || !surfData.munchorWaiting || SDL.surfaces[surfData.surf] !== surfData) return;
+      var kept = surfData.munchorWaiting === 'kept', holder = kept ? MunchorSurfaces.kept : surfData;
+      surfData.munchorWaiting = null;
+      var at = kept ? holder.at : surfData.buffer;
+      var image = holder.image;
       // Memory that grew is a new buffer: the picture's view is made again.
-      if (!image || image.data.buffer !== HEAPU8.buffer) {
-        image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, surfData.buffer, bytes),
+      if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== at
+          || image.width !== surfData.width || image.height !== surfData.height) {
+        image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, surfData.width * surfData.height * 4),
                               surfData.width, surfData.height);
-        surfData.munchorImage = image;
+        holder.image = image;
       }
       surfData.ctx.putImageData(image, 0, 0);
+      surfData.munchorShown = !kept;
     },
+  },
+
+  // The page is told of each frame after it is presented (web/page.js and
+  // the tests read the canvas then): the frame is put on the canvas first.
+  ShowPresentedFrame__deps: ['$MunchorSurfaces'],
+  ShowPresentedFrame: function() {
+    MunchorSurfaces.show();
   },
 
   SDL_CreateRGBSurface__deps: ['$SDL', '$MunchorSurfaces'],
@@ -157,7 +213,7 @@ mergeInto(LibraryManager.library, {
   SDL_FillRect: function(surf, rect, colour) {
     var surfData = SDL.surfaces[surf];
     if (!surfData) return -1;
-    MunchorSurfaces.own(surfData);
+    MunchorSurfaces.willChange(surfData);
     var r = rect ? SDL.loadRect(rect) : { x: 0, y: 0, w: surfData.width, h: surfData.height };
     if (surfData.clipRect) {
       r = SDL.intersectionOfRects(surfData.clipRect, r);
@@ -181,7 +237,7 @@ mergeInto(LibraryManager.library, {
   SDL_LockSurface: function(surf) {
     var surfData = SDL.surfaces[surf];
     if (!surfData || !surfData.buffer) return -1;
-    MunchorSurfaces.own(surfData);
+    MunchorSurfaces.willChange(surfData);
     surfData.locked++;
     return 0;
   },

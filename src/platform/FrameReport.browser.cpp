@@ -17,8 +17,13 @@ void OpenTestReport() {
     TestReportWanted = wanted && *wanted;
 }
 
+// web/surfaces.js: puts the frame presented last on the page's canvas, if
+// it is not there yet; whoever hears of a frame may look at it.
+extern "C" void ShowPresentedFrame();
+
 void WriteTestReport(const char* line) {
     if (!TestReportWanted) return;
+    ShowPresentedFrame();
     EM_ASM({
         if (!window.munchorReports) window.munchorReports = [];
         window.munchorReports.push(UTF8ToString($0));
@@ -26,6 +31,7 @@ void WriteTestReport(const char* line) {
 }
 
 void TellPageOfFrame(const char* line) {
+    ShowPresentedFrame();
     EM_ASM({
         var text = UTF8ToString($0);
         var screen = text.slice(text.indexOf(' ') + 1);

@@ -89,6 +89,9 @@ function PretendBrowser(lateness) {
   };
   global.window = {};
   global.MunchorFrames = Object.assign({}, library.$MunchorFrames);
+  // The canvas is `canvas` already: putting it there (web/surfaces.js) is
+  // not this test's.
+  global.MunchorSurfaces = {show: () => {}};
 }
 
 // The game's loop: a frame is due `frameLength` ms after the last one
@@ -96,9 +99,9 @@ function PretendBrowser(lateness) {
 // pictures on the way (`presents(frame)`, each shown at once, as the death
 // sequence does; a picture named "fade …" is a step of a fade); the rest of
 // the frame is slept off (whole milliseconds, as SDL_GetTicks counts them)
-// and an overrun is not made up; then the frame is presented and ends.
-// Returns the start of each frame.
-function playFrames(browser, frameLength, work, count, presents = () => []) {
+// and an overrun is not made up; then the frame is presented, which takes
+// `presenting(frame)` ms, and ends.  Returns the start of each frame.
+function playFrames(browser, frameLength, work, count, presents = () => [], presenting = () => 0) {
   const starts = [];
   for (let frame = 0; frame < count; frame++) {
     const start = Math.floor(browser.now);
@@ -112,6 +115,7 @@ function playFrames(browser, frameLength, work, count, presents = () => []) {
     const ticks = Math.floor(browser.now);
     if (due > ticks) library.SDL_Delay(due - ticks);
     browser.canvas = `frame ${frame}`;
+    browser.now += presenting(frame);
     library.EndBrowserFrame(frame + 1);
   }
   return starts;
@@ -121,18 +125,24 @@ function averageLength(starts, from, to) {
   return (starts[to] - starts[from]) / (to - from);
 }
 
+// A browser's present (putting the frame on the canvas, on a slow phone
+// several milliseconds) comes after the frame's sleep, as on the desktop,
+// where it costs next to nothing: the frames keep their length all the same.
 const cases = [
-  // name, the frame length, the work of a frame, the timer's lateness
-  ['"Normal", 7 ms of work, timers 1.7 ms late', 25, () => 7, () => 1.7],
-  ['"Fast", 6 ms of work, timers 4 ms late', 15, () => 6, () => 4],
-  ['"Slow", 12 ms of work, timers 1 to 3 ms late', 53, () => 12, (asked) => 1 + (asked % 3)],
-  ['"Normal", work from 3 to 20 ms, timers 2 ms late', 25, (frame) => 3 + (frame * 7) % 18, () => 2],
-  ['"Fast", 12 ms of work, timers 1 ms late', 15, () => 12, () => 1],
+  // name, the frame length, the work of a frame, the timer's lateness, the present's cost
+  ['"Normal", 7 ms of work, timers 1.7 ms late', 25, () => 7, () => 1.7, () => 0],
+  ['"Fast", 6 ms of work, timers 4 ms late', 15, () => 6, () => 4, () => 0],
+  ['"Slow", 12 ms of work, timers 1 to 3 ms late', 53, () => 12, (asked) => 1 + (asked % 3), () => 0],
+  ['"Normal", work from 3 to 20 ms, timers 2 ms late', 25, (frame) => 3 + (frame * 7) % 18, () => 2, () => 0],
+  ['"Fast", 12 ms of work, timers 1 ms late', 15, () => 12, () => 1, () => 0],
+  ['"Normal", 7 ms of work, a 4 ms present', 25, () => 7, () => 1.5, () => 4],
+  ['"Normal" on a slow phone, 14 ms of work, a 9.5 ms present', 25, () => 14, () => 1, () => 9.5],
+  ['"Fast", 5 ms of work, presents of 2 to 6 ms', 15, () => 5, () => 2, (frame) => 2 + frame % 5],
 ];
-for (const [name, frameLength, work, lateness] of cases) {
+for (const [name, frameLength, work, lateness, presenting] of cases) {
   check(name, () => {
     const browser = new PretendBrowser(lateness);
-    const starts = playFrames(browser, frameLength, work, 401);
+    const starts = playFrames(browser, frameLength, work, 401, () => [], presenting);
     const average = averageLength(starts, 1, 400);
     assert.ok(Math.abs(average - frameLength) < 0.1,
               `${name}: frames last ${average.toFixed(2)} ms on average, not ${frameLength}`);

@@ -1,11 +1,12 @@
 """One canvas call a frame: the browser build draws every frame in memory
 and puts it on the page's canvas once, however many pictures, fills and
 texts the frame lays over each other; it never draws on the canvas call by
-call nor reads it back.  Counted on the page's canvas between two of the
-game's reports, over the title, the options, and a game left alone until
-Munchor has died once; the fades are the frames that present more than
-once, one step after another.  The page's canvas is desynchronized, so
-that a put reaches the screen without waiting on the page's own frame.
+call nor reads it back, and a frame that shows the picture shown already
+costs no put.  Counted on the page's canvas between two of the game's
+reports, over the title, the options, and a game left alone until its end
+and the staff roll; the fades are the frames that put more than once, one
+step after another, each step shown.  The page's canvas is desynchronized,
+so that a put reaches the screen without waiting on the page's own frame.
 
 Run: /usr/bin/python3 -m unittest discover -s tests/web -p 'test_presents.py'
 (needs the site built by scripts/build-web.sh).
@@ -20,29 +21,47 @@ import journeys  # noqa: E402
 
 # Before the page's scripts: every call on the page canvas's context,
 # counted by name and listed with each report line, the calls that
-# presented the frame the line reports.
+# presented the frame the line reports; and whether the canvas then holds
+# the frame: a hash of the pixels put last against one of the game's screen
+# in memory, which the frame just presented.
 CANVAS_WATCH = r"""
 (() => {
   const calls = window.munchorCanvasCount = {};
   window.munchorCanvasCalls = [];
+  window.munchorPictureHash = (words) => {
+    let hash = 0;
+    for (let i = 0; i < words.length; i++) hash = (Math.imul(hash, 31) + words[i]) | 0;
+    return hash;
+  };
   const proto = CanvasRenderingContext2D.prototype;
   for (const name of ['putImageData', 'drawImage', 'fillRect', 'clearRect', 'fillText',
                       'strokeText', 'getImageData', 'createImageData']) {
     const original = proto[name];
     proto[name] = function () {
-      if (this.canvas && this.canvas.id === 'canvas') calls[name] = (calls[name] || 0) + 1;
+      if (this.canvas && this.canvas.id === 'canvas') {
+        calls[name] = (calls[name] || 0) + 1;
+        if (name === 'putImageData' && arguments.length === 3) {
+          const data = arguments[0].data;
+          window.munchorCanvasHash = window.munchorPictureHash(
+            new Uint32Array(data.buffer, data.byteOffset, data.length / 4));
+        }
+      }
       return original.apply(this, arguments);
     };
   }
 })();
 """ + browser.on_each_report(
-    "window.munchorCanvasCalls.push({line, calls: Object.assign({}, window.munchorCanvasCount)});"
+    "const screen = typeof SDL !== 'undefined' && SDL.screen && SDL.surfaces[SDL.screen];"
+    " const shown = !screen || window.munchorCanvasHash === window.munchorPictureHash("
+    "   HEAPU32.subarray(screen.buffer >> 2, (screen.buffer >> 2) + screen.width * screen.height));"
+    " window.munchorCanvasCalls.push({line, shown, calls: Object.assign({}, window.munchorCanvasCount)});"
     " for (const name in window.munchorCanvasCount) delete window.munchorCanvasCount[name];")
 
 # Play frames let run before the wait for Munchor's death, and the fewest
 # play frames that must have been looked at in all.
 PLAY_FRAMES = 120
 LEAST_PLAY_FRAMES = 60
+LEAST_DEATH_FRAMES = 40
 # The fade into the game and the one after a death present more than once:
 # the play frames this near another screen are left out.
 NEAR_ANOTHER_SCREEN = 2
@@ -51,7 +70,7 @@ NEAR_ANOTHER_SCREEN = 2
 class OneCanvasCallAFrame(browser.BrowserTestCase):
     @classmethod
     def frames_of(cls, page):
-        return [(entry["line"].split()[1], entry["calls"])
+        return [(entry["line"].split()[1], entry["calls"], entry["shown"])
                 for entry in page.script("return window.munchorCanvasCalls;")]
 
     def test_each_frame_reaches_the_canvas_in_one_put(self):
@@ -66,32 +85,39 @@ class OneCanvasCallAFrame(browser.BrowserTestCase):
         journeys.back_to_title(page, ups=1)
         journeys.start_game(page)
         page.wait_frames(PLAY_FRAMES)
-        page.wait_screen(journeys.DEATH)
-        page.wait_screen(journeys.PLAYING)
+        # The game left alone to its end: the last death's frames present
+        # the still maze with Munchor, then the maze with "GAME OVER", then
+        # the frame.
+        page.wait_screen_within(journeys.STAFF, journeys.GAME_FRAMES)
         page.wait_frames(10)
         frames = self.frames_of(page)
 
         # Nothing but puts reaches the canvas, and nothing is read back.
-        others = [(n, screen, calls) for n, (screen, calls) in enumerate(frames)
+        others = [(n, screen, calls) for n, (screen, calls, _) in enumerate(frames)
                   if set(calls) - {"putImageData"}]
         self.assertEqual([], others[:5], "frames that drew on the canvas or read it")
-        # Every frame is shown.
-        unshown = [(n, screen) for n, (screen, calls) in enumerate(frames)
-                   if not calls.get("putImageData")]
-        self.assertEqual([], unshown[:5], "frames never put on the canvas")
+        # Every frame is on the canvas when the page hears of it; a frame
+        # that only presents the picture shown already costs no put.
+        unshown = [(n, screen) for n, (screen, _, shown) in enumerate(frames) if not shown]
+        self.assertEqual([], unshown[:5], "frames not on the canvas when reported")
+        self.assertTrue(any(not calls for _, calls, _ in frames),
+                        "no frame was left off the canvas: each put what was shown already")
         # A frame of the game, away from a screen's fade, is one put however
-        # much it drew over itself.  (A pressed menu button is shown at
-        # once, in the middle of its frame, as on the desktop.)
-        counted = 0
-        for n, (screen, calls) in enumerate(frames):
+        # much it drew over itself: a death frame presents the still maze,
+        # then "GAME OVER" over it, then the frame, and the browser could
+        # show only the last.  (A pressed menu button is shown at once, in
+        # the middle of its frame, as on the desktop.)
+        counted = {journeys.PLAYING: 0, journeys.DEATH: 0}
+        for n, (screen, calls, _) in enumerate(frames):
             near = frames[max(0, n - NEAR_ANOTHER_SCREEN):n + NEAR_ANOTHER_SCREEN + 1]
-            if screen != journeys.PLAYING or any(other != screen for other, _ in near):
+            if screen not in counted or any(other != screen for other, _, _ in near):
                 continue
-            counted += 1
+            counted[screen] += 1
             self.assertEqual(1, calls["putImageData"], "frame %d of %s: %s" % (n, screen, calls))
-        self.assertGreaterEqual(counted, LEAST_PLAY_FRAMES, "play frames looked at")
+        self.assertGreaterEqual(counted[journeys.PLAYING], LEAST_PLAY_FRAMES, "play frames looked at")
+        self.assertGreaterEqual(counted[journeys.DEATH], LEAST_DEATH_FRAMES, "death frames looked at")
         # The fades show each of their steps.
-        self.assertTrue(any(calls.get("putImageData", 0) > 1 for _, calls in frames),
+        self.assertTrue(any(calls.get("putImageData", 0) > 1 for _, calls, _ in frames),
                         "no frame showed a fade's steps")
         # A put goes to the screen without the page's own frame and commit.
         self.assertTrue(page.script(
