@@ -86,6 +86,7 @@ mergeInto(LibraryManager.library, {
     surfData.munchorOwned = true;
     surfData.munchorBytesPerPixel = size;
     surfData.munchorColours = colours;
+    MunchorSurfaces.card(surfData);
     return surf;
   },
 });

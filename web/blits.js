@@ -2,13 +2,15 @@
 // each, and blends a see-through picture (SDL_SetAlpha: the dimmed menu
 // background, the fade tiles, the buttons) with the canvas' own rounding, a
 // step off the desktop's colours.  Here every blit is done on the pixels in
-// memory (web/surfaces.js) by the loops of web/blits.cpp.  A plain blit
-// copies the picture's opaque pixels, leaves out its see-through ones (a
-// colour key, a picture's own transparency) and mixes partly see-through
-// ones (smooth text) over the target; a picture whose runs of pixels are
-// known (a text, web/fonts.js) is laid run by run.  A blit at a surface
-// alpha below 255 mixes each pixel with the desktop SDL's integer
-// arithmetic per channel:
+// memory (web/surfaces.js): by web/blits.cpp itself when both surfaces'
+// blit cards cover them, and otherwise here, with the same loops (a
+// bitmap that keeps its colours beside its file's values, a surface with a
+// clip rectangle).  A plain blit copies the picture's opaque pixels, leaves
+// out its see-through ones (a colour key, a picture's own transparency)
+// and mixes partly see-through ones (smooth text) over the target; a
+// picture whose runs of pixels are known (a text, web/fonts.js) is laid run
+// by run.  A blit at a surface alpha below 255 mixes each pixel with the
+// desktop SDL's integer arithmetic per channel:
 // dst + ((src - dst) * alpha >> 8) for a picture without a colour key,
 // dst + (((src - dst) * alpha + 255) >> 8) for one with a key, whose keyed
 // pixels are left out.
@@ -82,13 +84,14 @@ mergeInto(LibraryManager.library, {
       }
       var to = 4 * ((dstData.buffer >> 2) + p.top * dstData.width + p.left);
       from = 4 * (from + p.y * srcData.width + p.x);
+      var runs = MunchorSurfaces.runs(srcData);
       if (alpha < 255) {
         _MixPixelRows(to, dstData.width, from, srcData.width, p.width, p.height, alpha,
                       srcData.munchorKeyed ? 255 : 0);
       } else if (MunchorSurfaces.opaque(srcData)) {
         _CopyPixelRows(to, dstData.width, from, srcData.width, p.width, p.height);
-      } else if (srcData.munchorRuns && srcData.munchorRuns.at) {
-        _LayPixelRuns(to, dstData.width, srcData.buffer, srcData.width, srcData.munchorRuns.at,
+      } else if (runs && !copied) {
+        _LayPixelRuns(to, dstData.width, srcData.buffer, srcData.width, runs,
                       p.x, p.y, p.width, p.height);
       } else {
         _LayPixelRows(to, dstData.width, from, srcData.width, p.width, p.height);
@@ -99,13 +102,19 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  SDL_UpperBlit__deps: ['$MunchorBlits'],
-  SDL_UpperBlit: function(src, srcrect, dst, dstrect) {
+  // A blit whose surfaces' cards web/blits.cpp does not cover.
+  BlitInBrowser__deps: ['$MunchorBlits'],
+  BlitInBrowser: function(src, srcrect, dst, dstrect) {
     return MunchorBlits.blit(src, srcrect, dst, dstrect);
   },
 
-  SDL_BlitSurface__deps: ['$MunchorBlits'],
-  SDL_BlitSurface: function(src, srcrect, dst, dstrect) {
-    return MunchorBlits.blit(src, srcrect, dst, dstrect);
+  // The emulation's surface alpha, on the card too.
+  SDL_SetAlpha__deps: ['$SDL', '$MunchorSurfaces'],
+  SDL_SetAlpha: function(surf, flag, alpha) {
+    var surfData = SDL.surfaces[surf];
+    if (!surfData) return -1;
+    surfData.alpha = flag & 0x00010000 /* SDL_SRCALPHA */ ? alpha & 0xff : 255;
+    MunchorSurfaces.card(surfData);
+    return 0;
   },
 });

@@ -95,12 +95,18 @@ mergeInto(LibraryManager.library, {
       if (!kept) {
         if (MunchorFonts.rendered.size >= MunchorFonts.MostRendersKept) {
           // A surface still holding a text's runs finds them gone.
+          var freed = new Set();
           MunchorFonts.rendered.forEach(function(render) {
             if (!render.runs) return;
+            freed.add(render.runs.at);
             _free(render.runs.at);
             render.runs.at = 0;
           });
           MunchorFonts.rendered.clear();
+          for (var held in SDL.surfaces) {
+            var holder = SDL.surfaces[held];
+            if (holder && freed.has(MunchorSurfaces.runs(holder))) MunchorSurfaces.setRuns(holder, 0);
+          }
         }
         kept = MunchorFonts.draw(font, text, red, green, blue, solid);
         MunchorFonts.rendered.set(key, kept);
@@ -112,8 +118,8 @@ mergeInto(LibraryManager.library, {
         kept.opaque = MunchorSurfaces.opaque(surfData);
         kept.runs = kept.opaque ? null : { at: _FindPixelRuns(surfData.buffer, kept.width, kept.height) };
       }
-      surfData.munchorOpaque = kept.opaque;
-      surfData.munchorRuns = kept.runs;
+      MunchorSurfaces.setOpaque(surfData, kept.opaque);
+      MunchorSurfaces.setRuns(surfData, kept.runs ? kept.runs.at : 0);
       return surf;
     },
   },

@@ -12,38 +12,34 @@ mergeInto(LibraryManager.library, {
   $MunchorFrames: {
     // True when the game slept since the last frame ended.
     sleptThisFrame: false,
-    // How much later than asked the last sleep woke.  A browser's timer
-    // wakes a millisecond or more late, every time; the next sleep is made
-    // that much shorter, so that frames keep the game's own length on
-    // average, as SDL_Delay gives them on the desktop.
-    lateBy: 0,
-    // The game sleeps out a frame before it presents it: the frame's length
-    // is counted from its start to its sleep's end, and what follows the
-    // sleep (the present, the report) is counted in no frame.  On the
-    // desktop that is a fraction of a millisecond; a browser's present
-    // costs a few, many more on a slow phone, and every frame would last
-    // that much longer.  So the time from the last wake to the frame's end
-    // is taken off the next sleep too.
-    wokeAt: -1,
-    afterWake: 0,
+    // The frame's sleeps keep time like a metronome: each is due one frame
+    // length (the game's, EndBrowserFrame) after the last one was due, or
+    // when the game asks if that is sooner.  What runs outside the game's
+    // own count is so made up: a browser's timer wakes late (on a slow
+    // phone from nothing to a dozen milliseconds, at random), the game
+    // presents and reports a frame after its sleep, which a browser's
+    // present makes a few milliseconds more, and a slow phone's browser
+    // stops the page now and then.  A frame that overran, and a sleep due
+    // more than `MostBehind` ago (a hidden page's timer wakes seconds
+    // late), start the count again: the game never races to catch up, as
+    // on the desktop.
+    due: -1,           // performance.now() at which the last sleep was due, or -1
+    frameLength: 0,    // the game's frame, in milliseconds
+    MostBehind: 12,
     // The sleep asked of the browser for a sleep of `milliseconds`.
     timerFor: function(milliseconds) {
-      var shorter = MunchorFrames.lateBy + MunchorFrames.afterWake;
-      MunchorFrames.afterWake = 0;
-      return Math.max(0, milliseconds - shorter);
+      var self = MunchorFrames, now = performance.now();
+      var due = now + milliseconds;
+      if (self.due >= 0) due = Math.min(due, self.due + self.frameLength);
+      if (now - due > self.MostBehind) due = now;
+      self.due = due;
+      return Math.max(0, due - now);
     },
-    // Called on waking from a timer of `asked` ms set `slept` ms ago.  Only
-    // the last sleep's lateness is made up: a hidden page's timer wakes
-    // seconds late, and the game then skips one sleep, not seconds of them.
-    wokeAfter: function(asked, slept) {
-      MunchorFrames.lateBy = Math.max(0, slept - asked);
-      MunchorFrames.wokeAt = performance.now();
-    },
-    // Called as a frame ends: what it did since it woke is made up by the
-    // next sleep.  A frame that did not sleep makes up nothing.
-    frameEnded: function(slept) {
-      MunchorFrames.afterWake = slept && MunchorFrames.wokeAt >= 0
-        ? performance.now() - MunchorFrames.wokeAt : 0;
+    // Called as a frame of `length` ms ends; a frame that did not sleep
+    // starts the count again.
+    frameEnded: function(slept, length) {
+      if (!slept) MunchorFrames.due = -1;
+      MunchorFrames.frameLength = length;
     },
     // Calls `call` after `milliseconds`, in a task of its own that is not a
     // timer's.  The game goes on in the task that woke it, and a browser
@@ -86,13 +82,12 @@ mergeInto(LibraryManager.library, {
     MunchorFrames.sleptThisFrame = true;
     // A test that holds the game frame by frame (EndBrowserFrame) sets the
     // pace itself: the sleep only gives the browser its turn.
-    var asked = window.munchorFrameGate ? 0 : MunchorFrames.timerFor(milliseconds);
-    var start = performance.now();
+    // Waking up calls this again to wind the game back up: the sleep is
+    // timed once.
+    var waking = Asyncify.state === Asyncify.State.Rewinding;
+    var asked = window.munchorFrameGate || waking ? 0 : MunchorFrames.timerFor(milliseconds);
     Asyncify.handleSleep(function(wakeUp) {
-      MunchorFrames.after(asked, function() {
-        MunchorFrames.wokeAfter(asked, performance.now() - start);
-        wakeUp();
-      });
+      MunchorFrames.after(asked, wakeUp);
     });
   },
 
@@ -102,14 +97,14 @@ mergeInto(LibraryManager.library, {
   // run, so that its keys land on the frames it means however slow the
   // machine is; that test reads the canvas itself and needs no paint.
   EndBrowserFrame__deps: ['$Asyncify', '$MunchorFrames'],
-  EndBrowserFrame: function(frame) {
+  EndBrowserFrame: function(frame, frameLength) {
     var gate = window.munchorFrameGate;
     // Waking up calls this again to wind the game back up: it must sleep
     // again then, whatever the state is now.
     var waking = Asyncify.state === Asyncify.State.Rewinding;
     var held = gate && frame >= gate.until;
     var wantsPaint = !gate && !MunchorFrames.sleptThisFrame;
-    if (!waking) MunchorFrames.frameEnded(MunchorFrames.sleptThisFrame);
+    if (!waking) MunchorFrames.frameEnded(MunchorFrames.sleptThisFrame, frameLength);
     MunchorFrames.sleptThisFrame = false;
     if (!waking && !held && !wantsPaint) return;
     Asyncify.handleSleep(function(wakeUp) {

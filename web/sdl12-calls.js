@@ -3,10 +3,13 @@
 mergeInto(LibraryManager.library, {
   // Every surface of the browser's SDL is already in the display's format.
   // The copy keeps the colour key, as the desktop's does.
-  SDL_DisplayFormat__deps: ['$SDL', 'SDL_ConvertSurface'],
+  SDL_DisplayFormat__deps: ['$SDL', '$MunchorSurfaces', 'SDL_ConvertSurface'],
   SDL_DisplayFormat: function(surf) {
     var copy = _SDL_ConvertSurface(surf);
-    if (copy && SDL.surfaces[surf].munchorKeyed) SDL.surfaces[copy].munchorKeyed = true;
+    if (copy && SDL.surfaces[surf].munchorKeyed) {
+      SDL.surfaces[copy].munchorKeyed = true;
+      MunchorSurfaces.card(SDL.surfaces[copy]);
+    }
     return copy;
   },
   // A file handle is a number here, and 0 is the null handle: freeing the

@@ -3,8 +3,10 @@
 // browser then paints on the page call by call) and copies a picture between
 // the canvas and memory at every lock.  Here a surface's picture is its
 // pixels in the program's memory, as on the desktop: fills, copies and locks
-// work on those bytes (blits: web/blits.js), and presenting the screen puts
-// its pixels on the page's canvas in one call.  A picture that the emulation
+// work on those bytes (blits and fills: web/blits.cpp, reading each
+// surface's blit card that this file keeps; web/blits.js for the rest),
+// and presenting the screen puts its pixels on the page's canvas in one
+// call.  A picture that the emulation
 // itself draws on a canvas (a decoded image) is read into memory once, the
 // first time it is used.  A frame presented is put on the canvas when the
 // browser could next show it: when the game sleeps or the page hears of
@@ -17,12 +19,72 @@
 // browser's compositor).  Only there: WebKit's compositor crashes now and
 // then on such a canvas, and Firefox ignores the wish.
 mergeInto(LibraryManager.library, {
-  $MunchorSurfaces__deps: ['$SDL', 'malloc', 'free'],
-  // Asked before the emulation asks for the canvas' context, which then
-  // gets this one.
-  $MunchorSurfaces__postset: "if (Module['canvas'] && navigator.userAgentData)" +
-                             "  Module['canvas'].getContext('2d', { desynchronized: true });",
+  $MunchorSurfaces__deps: ['$SDL', 'malloc', 'free', 'ChangedRows'],
+  $MunchorSurfaces__postset: 'MunchorSurfaces.start();',
   $MunchorSurfaces: {
+    start: function() {
+      // Asked before the emulation asks for the canvas' context, which then
+      // gets this one.
+      if (Module['canvas'] && navigator.userAgentData)
+        Module['canvas'].getContext('2d', { desynchronized: true });
+      // Every surface the emulation makes starts with a blank card: not
+      // known to the blits in memory until this file has its picture.
+      var make = SDL.makeSurface;
+      SDL.makeSurface = function(width, height, flags, usePageCanvas) {
+        var surf = make.apply(SDL, arguments);
+        MunchorSurfaces.blankCard(surf);
+        // A new video mode clears the page's canvas.
+        if (usePageCanvas) MunchorSurfaces.canvasCopy.valid = false;
+        return surf;
+      };
+      // A browser that drops a canvas' picture (its context lost and made
+      // again) has it blank: the next frame is put whole.
+      if (Module['canvas']) {
+        Module['canvas'].addEventListener('contextrestored', MunchorSurfaces.canvasCleared);
+      }
+    },
+
+    canvasCleared: function() {
+      MunchorSurfaces.canvasCopy.valid = false;
+      var screen = SDL.screen && SDL.surfaces[SDL.screen];
+      if (screen) {
+        screen.munchorShown = false;
+        MunchorSurfaces.card(screen);
+      }
+    },
+
+    // The blit card (web/blits.cpp): two words of the SDL_Surface.
+    // `lock_data`: 1 the picture is 32-bit colours in memory and the
+    // surface has no clip rectangle, 2 it has a colour key, 4 whether it is
+    // all opaque is known, 8 it is, 16 this file must hear before it is
+    // drawn on; the surface alpha in bits 8-15.  `userdata`: the picture's
+    // runs of pixels (a text's, web/fonts.js) or 0.
+    CardKnown: 1, CardKeyed: 2, CardOpaqueKnown: 4, CardOpaque: 8, CardWatched: 16,
+    cardAt: function(surf) { return (surf + {{{ C_STRUCTS.SDL_Surface.lock_data }}}) >> 2; },
+    runsAt: function(surf) { return (surf + {{{ C_STRUCTS.SDL_Surface.userdata }}}) >> 2; },
+    blankCard: function(surf) {
+      HEAPU32[MunchorSurfaces.cardAt(surf)] = 255 << 8;
+      HEAPU32[MunchorSurfaces.runsAt(surf)] = 0;
+    },
+    // Writes what the card says from what this file knows now; whether the
+    // picture is opaque, and its runs, are kept on the card alone.
+    card: function(surfData) {
+      var self = MunchorSurfaces, at = self.cardAt(surfData.surf);
+      var known = surfData.munchorOwned && surfData.buffer && !surfData.munchorColours
+                  && !surfData.clipRect && self.bytesPerPixel(surfData) === 4;
+      var watched = surfData.munchorWaiting === 'screen' || surfData.munchorShown;
+      var alpha = surfData.alpha === undefined ? 255 : surfData.alpha & 0xff;
+      HEAPU32[at] = (known ? self.CardKnown : 0) | (surfData.munchorKeyed ? self.CardKeyed : 0)
+                    | (HEAPU32[at] & (self.CardOpaqueKnown | self.CardOpaque))
+                    | (watched ? self.CardWatched : 0) | (alpha << 8);
+    },
+    runs: function(surfData) { return HEAPU32[MunchorSurfaces.runsAt(surfData.surf)]; },
+    setRuns: function(surfData, runs) { HEAPU32[MunchorSurfaces.runsAt(surfData.surf)] = runs; },
+    setOpaque: function(surfData, opaque) {
+      var self = MunchorSurfaces, at = self.cardAt(surfData.surf);
+      HEAPU32[at] = (HEAPU32[at] & ~self.CardOpaque) | self.CardOpaqueKnown | (opaque ? self.CardOpaque : 0);
+    },
+
     // Makes memory hold the surface's picture, read from its canvas when the
     // emulation drew it there.  The screen is new with each video mode, and
     // black as the desktop's: its memory is opaque from the start, as every
@@ -46,6 +108,7 @@ mergeInto(LibraryManager.library, {
       var surfData = SDL.surfaces[surf];
       HEAPU8.fill(0, surfData.buffer, surfData.buffer + surfData.width * surfData.height * 4);
       surfData.munchorOwned = true;
+      MunchorSurfaces.changed(surfData);
       return surf;
     },
 
@@ -90,6 +153,8 @@ mergeInto(LibraryManager.library, {
         source: source, munchorOwned: true,
         isFlagSet: function(flag) { return 0; },
       };
+      MunchorSurfaces.blankCard(surf);
+      MunchorSurfaces.card(SDL.surfaces[surf]);
       return surf;
     },
 
@@ -105,8 +170,9 @@ mergeInto(LibraryManager.library, {
       return { words: HEAPU32, at: surfData.buffer >> 2 };
     },
 
-    // Called before the pixels change.  The screen's picture presented and
-    // not yet put is kept aside first: the browser has still to show it.
+    // Called before the pixels change (web/blits.cpp: for a watched
+    // surface only).  The screen's picture presented and not yet put is
+    // kept aside first: the browser has still to show it.
     willChange: function(surfData) {
       MunchorSurfaces.own(surfData);
       if (surfData.munchorWaiting === 'screen') {
@@ -120,25 +186,29 @@ mergeInto(LibraryManager.library, {
         surfData.munchorWaiting = 'kept';
       }
       surfData.munchorShown = false;
+      MunchorSurfaces.card(surfData);
     },
 
     // Called after the pixels change: what was learnt of them is forgotten.
     // (A surface's runs, { at } in memory as web/blits.cpp lists them,
     // belong to whoever found them.)
     changed: function(surfData) {
-      surfData.munchorOpaque = undefined;
-      surfData.munchorRuns = null;
+      var self = MunchorSurfaces;
+      HEAPU32[self.cardAt(surfData.surf)] &= ~(self.CardOpaqueKnown | self.CardOpaque);
+      self.setRuns(surfData, 0);
       surfData.munchorShown = false;
+      self.card(surfData);
     },
 
     // True when no pixel of the picture is see-through, learnt once.
     opaque: function(surfData) {
-      if (surfData.munchorOpaque !== undefined) return surfData.munchorOpaque;
-      var colours = MunchorSurfaces.colours(surfData), words = colours.words;
+      var self = MunchorSurfaces, card = HEAPU32[self.cardAt(surfData.surf)];
+      if (card & self.CardOpaqueKnown) return !!(card & self.CardOpaque);
+      var colours = self.colours(surfData), words = colours.words;
       var end = colours.at + surfData.width * surfData.height, at = colours.at;
       while (at < end && words[at] >>> 24 === 255) at++;
-      surfData.munchorOpaque = at === end;
-      return surfData.munchorOpaque;
+      self.setOpaque(surfData, at === end);
+      return at === end;
     },
 
     // The screen presented: put on the page's canvas when the browser can
@@ -148,15 +218,25 @@ mergeInto(LibraryManager.library, {
     waiting: null,
     // The one picture kept aside, in memory: { at, bytes, image }.
     kept: { at: 0, bytes: 0, image: null },
+    // A copy of what the page's canvas holds ({ at, bytes, valid }), so that
+    // only the rows that changed are put: a still frame (a death frame's
+    // maze, a menu) changes a few.  A frame that changed nearly every row
+    // (play scrolls the maze) is put whole, and so are the next few without
+    // a look; then the copy is made again and looked at.
+    canvasCopy: { at: 0, bytes: 0, valid: false },
+    changedFrom: 0,   // memory for ChangedRows' first row
+    putsUnlooked: 0,
+    PutsBeforeLookingAgain: 8,
     present: function(surfData) {
       MunchorSurfaces.own(surfData);
       if (surfData.munchorShown) {
         surfData.munchorWaiting = null;
-        return;
+      } else {
+        surfData.munchorWaiting = 'screen';
+        if (!MunchorSurfaces.waiting) queueMicrotask(MunchorSurfaces.show);
+        MunchorSurfaces.waiting = surfData;
       }
-      surfData.munchorWaiting = 'screen';
-      if (!MunchorSurfaces.waiting) queueMicrotask(MunchorSurfaces.show);
-      MunchorSurfaces.waiting = surfData;
+      MunchorSurfaces.card(surfData);
     },
 
     // Puts the picture presented last on the page's canvas, straight from
@@ -177,8 +257,39 @@ mergeInto(LibraryManager.library, {
                               surfData.width, surfData.height);
         holder.image = image;
       }
-      surfData.ctx.putImageData(image, 0, 0);
+      MunchorSurfaces.put(surfData, image, at);
       surfData.munchorShown = !kept;
+      MunchorSurfaces.card(surfData);
+    },
+
+    // Puts the picture at `at` (its view `image`) on the page's canvas, the
+    // rows that changed or the whole of it.
+    put: function(surfData, image, at) {
+      var self = MunchorSurfaces, copy = self.canvasCopy;
+      var width = surfData.width, height = surfData.height, bytes = width * height * 4;
+      if (copy.bytes !== bytes) {
+        if (copy.at) _free(copy.at);
+        copy.at = _malloc(bytes);
+        copy.bytes = bytes;
+        copy.valid = false;
+        if (!self.changedFrom) self.changedFrom = _malloc(4);
+      }
+      var first = 0, rows = height;
+      if (copy.valid) {
+        rows = _ChangedRows(at, copy.at, width, height, self.changedFrom);
+        first = HEAP32[self.changedFrom >> 2];
+        if (rows > height * 3 / 4) {
+          copy.valid = false;
+          self.putsUnlooked = self.PutsBeforeLookingAgain;
+        }
+      } else if (self.putsUnlooked > 0) {
+        self.putsUnlooked--;
+      } else {
+        HEAPU8.copyWithin(copy.at, at, at + bytes);
+        copy.valid = true;
+      }
+      if (rows === height) surfData.ctx.putImageData(image, 0, 0);
+      else if (rows > 0) surfData.ctx.putImageData(image, 0, 0, 0, first, width, rows);
     },
   },
 
@@ -209,8 +320,30 @@ mergeInto(LibraryManager.library, {
     return copy;
   },
 
-  SDL_FillRect__deps: ['$SDL', '$MunchorSurfaces'],
-  SDL_FillRect: function(surf, rect, colour) {
+  // A watched surface is about to change (web/blits.cpp).
+  SurfaceWillChange__deps: ['$SDL', '$MunchorSurfaces'],
+  SurfaceWillChange: function(surf) {
+    MunchorSurfaces.willChange(SDL.surfaces[surf]);
+  },
+
+  // The clip rectangle as the emulation keeps it; the card says whether
+  // there is one.
+  SDL_SetClipRect__deps: ['$SDL', '$MunchorSurfaces'],
+  SDL_SetClipRect: function(surf, rect) {
+    var surfData = SDL.surfaces[surf];
+    if (!surfData) return;
+    if (rect) {
+      surfData.clipRect = SDL.intersectionOfRects({ x: 0, y: 0, w: surfData.width, h: surfData.height },
+                                                  SDL.loadRect(rect));
+    } else {
+      delete surfData.clipRect;
+    }
+    MunchorSurfaces.card(surfData);
+  },
+
+  // A fill the card does not cover (web/blits.cpp fills the others).
+  FillInBrowser__deps: ['$SDL', '$MunchorSurfaces'],
+  FillInBrowser: function(surf, rect, colour) {
     var surfData = SDL.surfaces[surf];
     if (!surfData) return -1;
     MunchorSurfaces.willChange(surfData);

@@ -307,7 +307,7 @@ void RunFrame() {
     ShowPageGamePaused(game.GamePaused == 1);
     ReportFrame(NameForScreen(game.ScreenToDisplay));
     if (SavesEveryChange) SaveChangedFiles();
-    YieldToBrowser(FramesRun);
+    YieldToBrowser(FramesRun, game.FrameDelay);
 }
 
 int ShutDown() {

@@ -46,6 +46,8 @@ void ShowPageGamePaused(bool paused) {
 
 // web/frames.js: returns at once after a frame that slept, unless the page
 // holds the game for a test.
-extern "C" void EndBrowserFrame(unsigned frame);
+extern "C" void EndBrowserFrame(unsigned frame, unsigned frameMilliseconds);
 
-void YieldToBrowser(unsigned frame) { EndBrowserFrame(frame); }
+void YieldToBrowser(unsigned frame, unsigned frameMilliseconds) {
+    EndBrowserFrame(frame, frameMilliseconds);
+}

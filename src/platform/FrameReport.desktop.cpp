@@ -35,4 +35,4 @@ void TellPageOfFrame(const char*) {}
 
 void ShowPageGamePaused(bool) {}
 
-void YieldToBrowser(unsigned) {}
+void YieldToBrowser(unsigned, unsigned) {}

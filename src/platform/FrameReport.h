@@ -28,6 +28,8 @@ void ShowPageGamePaused(bool paused);
 // After each frame's report, the browser's turn: a frame that had no time
 // left to sleep waits until the browser has painted it, so that the page
 // never freezes, and a browser test may hold the game there until it lets
-// the next frame run.  (A desktop test holds the game through the report's
-// pipe instead; on the desktop this does nothing.)
-void YieldToBrowser(unsigned frame);
+// the next frame run.  The browser times the next frame's sleep to keep
+// frames `frameMilliseconds` long on average.  (A desktop test holds the
+// game through the report's pipe instead; on the desktop this does
+// nothing.)
+void YieldToBrowser(unsigned frame, unsigned frameMilliseconds);

@@ -100,8 +100,11 @@ function PretendBrowser(lateness) {
 // sequence does; a picture named "fade …" is a step of a fade); the rest of
 // the frame is slept off (whole milliseconds, as SDL_GetTicks counts them)
 // and an overrun is not made up; then the frame is presented, which takes
-// `presenting(frame)` ms, and ends.  Returns the start of each frame.
-function playFrames(browser, frameLength, work, count, presents = () => [], presenting = () => 0) {
+// `presenting(frame)` ms, and ends, and the browser may stop the page for
+// `pausedAfter(frame)` ms before the next begins.  Returns the start of
+// each frame.
+function playFrames(browser, frameLength, work, count, presents = () => [], presenting = () => 0,
+                    pausedAfter = () => 0) {
   const starts = [];
   for (let frame = 0; frame < count; frame++) {
     const start = Math.floor(browser.now);
@@ -116,9 +119,17 @@ function playFrames(browser, frameLength, work, count, presents = () => [], pres
     if (due > ticks) library.SDL_Delay(due - ticks);
     browser.canvas = `frame ${frame}`;
     browser.now += presenting(frame);
-    library.EndBrowserFrame(frame + 1);
+    library.EndBrowserFrame(frame + 1, frameLength);
+    browser.now += pausedAfter(frame);
   }
   return starts;
+}
+
+// The same numbers in every run: a linear congruential generator.
+let seed = 1;
+function pseudoRandom() {
+  seed = (seed * 1103515245 + 12345) % 2147483648;
+  return seed / 2147483648;
 }
 
 function averageLength(starts, from, to) {
@@ -138,11 +149,17 @@ const cases = [
   ['"Normal", 7 ms of work, a 4 ms present', 25, () => 7, () => 1.5, () => 4],
   ['"Normal" on a slow phone, 14 ms of work, a 9.5 ms present', 25, () => 14, () => 1, () => 9.5],
   ['"Fast", 5 ms of work, presents of 2 to 6 ms', 15, () => 5, () => 2, (frame) => 2 + frame % 5],
+  // A slow phone's timers wake from 0 to 12 ms late, at random, and its
+  // browser stops the page for a few milliseconds now and then.
+  ['"Normal" on a slow phone, timers up to 12 ms late', 25, (frame) => 10 + (frame * 5) % 7,
+   (asked) => pseudoRandom() * 12, () => 3],
+  ['"Normal" on a slow phone that stops the page between frames', 25, () => 12, () => 4, () => 3,
+   (frame) => (frame % 5 === 0 ? 1 + (frame % 4) : 0)],
 ];
-for (const [name, frameLength, work, lateness, presenting] of cases) {
+for (const [name, frameLength, work, lateness, presenting, pausedAfter] of cases) {
   check(name, () => {
     const browser = new PretendBrowser(lateness);
-    const starts = playFrames(browser, frameLength, work, 401, () => [], presenting);
+    const starts = playFrames(browser, frameLength, work, 401, () => [], presenting, pausedAfter);
     const average = averageLength(starts, 1, 400);
     assert.ok(Math.abs(average - frameLength) < 0.1,
               `${name}: frames last ${average.toFixed(2)} ms on average, not ${frameLength}`);

@@ -1,8 +1,8 @@
 """One canvas call a frame: the browser build draws every frame in memory
 and puts it on the page's canvas once, however many pictures, fills and
 texts the frame lays over each other; it never draws on the canvas call by
-call nor reads it back, and a frame that shows the picture shown already
-costs no put.  Counted on the page's canvas between two of the game's
+call nor reads it back; a frame puts only the rows that changed when few
+did, and none when it shows the picture shown already.  Counted on the page's canvas between two of the game's
 reports, over the title, the options, and a game left alone until its end
 and the staff roll; the fades are the frames that put more than once, one
 step after another, each step shown.  The page's canvas is desynchronized,
@@ -22,28 +22,38 @@ import journeys  # noqa: E402
 # Before the page's scripts: every call on the page canvas's context,
 # counted by name and listed with each report line, the calls that
 # presented the frame the line reports; and whether the canvas then holds
-# the frame: a hash of the pixels put last against one of the game's screen
-# in memory, which the frame just presented.
+# the frame: a shadow of the canvas, kept from the pixels of every put
+# (whole or of some rows), against the game's screen in memory, which the
+# frame just presented.
 CANVAS_WATCH = r"""
 (() => {
   const calls = window.munchorCanvasCount = {};
   window.munchorCanvasCalls = [];
-  window.munchorPictureHash = (words) => {
-    let hash = 0;
-    for (let i = 0; i < words.length; i++) hash = (Math.imul(hash, 31) + words[i]) | 0;
-    return hash;
+  let shadow = null;
+  window.munchorCanvasHolds = (words) => {
+    if (!shadow || shadow.length !== words.length) return false;
+    for (let i = 0; i < words.length; i++) if (shadow[i] !== words[i]) return false;
+    return true;
   };
   const proto = CanvasRenderingContext2D.prototype;
   for (const name of ['putImageData', 'drawImage', 'fillRect', 'clearRect', 'fillText',
                       'strokeText', 'getImageData', 'createImageData']) {
     const original = proto[name];
     proto[name] = function () {
-      if (this.canvas && this.canvas.id === 'canvas') {
+      const canvas = this.canvas;
+      if (canvas && canvas.id === 'canvas') {
         calls[name] = (calls[name] || 0) + 1;
-        if (name === 'putImageData' && arguments.length === 3) {
-          const data = arguments[0].data;
-          window.munchorCanvasHash = window.munchorPictureHash(
-            new Uint32Array(data.buffer, data.byteOffset, data.length / 4));
+        if (name === 'putImageData') {
+          const [image, dx, dy] = arguments;
+          const [x, y, w, h] = arguments.length === 7 ? Array.from(arguments).slice(3)
+                                                      : [0, 0, image.width, image.height];
+          calls.rows = (calls.rows || 0) + h;
+          if (!shadow || shadow.length !== canvas.width * canvas.height)
+            shadow = new Uint32Array(canvas.width * canvas.height);
+          const from = new Uint32Array(image.data.buffer, image.data.byteOffset, image.width * image.height);
+          for (let row = y; row < y + h; row++)
+            shadow.set(from.subarray(row * image.width + x, row * image.width + x + w),
+                       (row + dy) * canvas.width + x + dx);
         }
       }
       return original.apply(this, arguments);
@@ -52,7 +62,7 @@ CANVAS_WATCH = r"""
 })();
 """ + browser.on_each_report(
     "const screen = typeof SDL !== 'undefined' && SDL.screen && SDL.surfaces[SDL.screen];"
-    " const shown = !screen || window.munchorCanvasHash === window.munchorPictureHash("
+    " const shown = !screen || window.munchorCanvasHolds("
     "   HEAPU32.subarray(screen.buffer >> 2, (screen.buffer >> 2) + screen.width * screen.height));"
     " window.munchorCanvasCalls.push({line, shown, calls: Object.assign({}, window.munchorCanvasCount)});"
     " for (const name in window.munchorCanvasCount) delete window.munchorCanvasCount[name];")
@@ -62,6 +72,9 @@ CANVAS_WATCH = r"""
 PLAY_FRAMES = 120
 LEAST_PLAY_FRAMES = 60
 LEAST_DEATH_FRAMES = 40
+# After frames that changed nearly every row, the next few are put whole
+# without a look at what changed.
+STILL_FRAMES_UNLOOKED = 10
 # The fade into the game and the one after a death present more than once:
 # the play frames this near another screen are left out.
 NEAR_ANOTHER_SCREEN = 2
@@ -94,7 +107,7 @@ class OneCanvasCallAFrame(browser.BrowserTestCase):
 
         # Nothing but puts reaches the canvas, and nothing is read back.
         others = [(n, screen, calls) for n, (screen, calls, _) in enumerate(frames)
-                  if set(calls) - {"putImageData"}]
+                  if set(calls) - {"putImageData", "rows"}]
         self.assertEqual([], others[:5], "frames that drew on the canvas or read it")
         # Every frame is on the canvas when the page hears of it; a frame
         # that only presents the picture shown already costs no put.
@@ -102,8 +115,8 @@ class OneCanvasCallAFrame(browser.BrowserTestCase):
         self.assertEqual([], unshown[:5], "frames not on the canvas when reported")
         self.assertTrue(any(not calls for _, calls, _ in frames),
                         "no frame was left off the canvas: each put what was shown already")
-        # A frame of the game, away from a screen's fade, is one put however
-        # much it drew over itself: a death frame presents the still maze,
+        # A frame of the game, away from a screen's fade, is one put at most
+        # (none when it changed nothing) however much it drew over itself: a death frame presents the still maze,
         # then "GAME OVER" over it, then the frame, and the browser could
         # show only the last.  (A pressed menu button is shown at once, in
         # the middle of its frame, as on the desktop.)
@@ -113,9 +126,20 @@ class OneCanvasCallAFrame(browser.BrowserTestCase):
             if screen not in counted or any(other != screen for other, _, _ in near):
                 continue
             counted[screen] += 1
-            self.assertEqual(1, calls["putImageData"], "frame %d of %s: %s" % (n, screen, calls))
+            self.assertLessEqual(calls.get("putImageData", 0), 1, "frame %d of %s: %s" % (n, screen, calls))
         self.assertGreaterEqual(counted[journeys.PLAYING], LEAST_PLAY_FRAMES, "play frames looked at")
         self.assertGreaterEqual(counted[journeys.DEATH], LEAST_DEATH_FRAMES, "death frames looked at")
+        # The maze stands still while Munchor dies: a death frame puts only
+        # the rows that changed, once the first few (which follow play's
+        # frames that changed everything) are past.
+        height = page.script("return document.getElementById('canvas').height;")
+        death_rows, still = [], 0
+        for screen, calls, _ in frames:
+            still = still + 1 if screen == journeys.DEATH else 0
+            if still > STILL_FRAMES_UNLOOKED:
+                death_rows.append(calls.get("rows", 0))
+        self.assertGreaterEqual(len(death_rows), LEAST_DEATH_FRAMES, "still death frames looked at")
+        self.assertLess(max(death_rows), height / 2, "death frames put whole: %s" % death_rows[:20])
         # The fades show each of their steps.
         self.assertTrue(any(calls.get("putImageData", 0) > 1 for _, calls, _ in frames),
                         "no frame showed a fade's steps")
