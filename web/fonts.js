@@ -39,12 +39,26 @@ mergeInto(LibraryManager.library, {
       if (!MunchorFonts.measure) {
         MunchorFonts.measure = document.createElement('canvas').getContext('2d');
       }
-      MunchorFonts.measure.font = font.css;
+      // Setting a context's font parses it anew: only when it changes.
+      if (MunchorFonts.measuring !== font.css) {
+        MunchorFonts.measure.font = font.css;
+        MunchorFonts.measuring = font.css;
+      }
       return MunchorFonts.measure;
     },
 
+    // A text's width, measured once: the game sizes the same lines every
+    // frame.
+    widths: null,   // a Map, made at the first measure
     width: function(font, text) {
-      return Math.ceil(MunchorFonts.context(font).measureText(text).width);
+      if (!MunchorFonts.widths || MunchorFonts.widths.size >= MunchorFonts.MostRendersKept)
+        MunchorFonts.widths = new Map();
+      var key = font.css + ':' + text, width = MunchorFonts.widths.get(key);
+      if (width === undefined) {
+        width = Math.ceil(MunchorFonts.context(font).measureText(text).width);
+        MunchorFonts.widths.set(key, width);
+      }
+      return width;
     },
 
     // The game renders the same lines every frame (and each outlined line
