@@ -53,10 +53,12 @@ set(MUNCHOR_WEB_ASYNC_CALLS WaitForBrowserPaint,EndBrowserFrame,SDL_Delay,TTF_Op
 add_compile_options(-sUSE_SDL=1 -include ${CMAKE_SOURCE_DIR}/web/sdl12-declarations.h)
 
 function(munchor_web_site target data_folder)
-  # The blits' pixel loops (web/blits.js calls them).  Bulk memory makes a
-  # row's copy one instruction of the browser's own instead of a loop.
-  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/web/blits.cpp)
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/web/blits.cpp PROPERTIES COMPILE_OPTIONS -mbulk-memory)
+  # The blits and fills, and their pixel loops (web/blits.js calls them
+  # too).  Bulk memory makes a row's copy one instruction of the browser's
+  # own instead of a loop.
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/web/blits.cpp ${CMAKE_SOURCE_DIR}/web/pixel-loops.cpp)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/web/blits.cpp ${CMAKE_SOURCE_DIR}/web/pixel-loops.cpp
+                              PROPERTIES COMPILE_OPTIONS -mbulk-memory)
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${MUNCHOR_WEB_PROGRAM}
     OUTPUT_NAME munchor-vesper

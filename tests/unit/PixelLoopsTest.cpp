@@ -1,0 +1,134 @@
+// The browser's pixel loops (web/pixel-loops.cpp), run on the desktop: a
+// text laid by its runs is the text laid pixel by pixel, wherever the block
+// laid starts and ends and however long its runs; and the rows found
+// changed against a copy of the canvas are exactly the rows that changed.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pixel-loops.h"
+
+namespace {
+using Pixels = std::vector<uint32_t>;
+
+// A picture of runs of see-through, opaque and partly see-through pixels,
+// each run of 1 to `longestRun` pixels, in colours from `draw`.
+Pixels RunsPicture(int width, int height, int longestRun, std::mt19937& draw) {
+    Pixels picture(size_t(width) * height);
+    std::uniform_int_distribution<int> length(1, longestRun), kind(0, 3), colour(0, 0xffffff);
+    for (size_t at = 0; at < picture.size();) {
+        const int run = length(draw), what = kind(draw);
+        for (int i = 0; i < run && at < picture.size(); i++, at++) {
+            const uint32_t alpha = what == 0 ? 0 : what == 3 ? uint32_t(1 + draw() % 254) : 255;
+            picture[at] = alpha << 24 | uint32_t(colour(draw));
+        }
+    }
+    return picture;
+}
+
+Pixels Target(int width, int height, std::mt19937& draw) {
+    Pixels target(size_t(width) * height);
+    for (uint32_t& pixel : target) pixel = 0xff000000u | (draw() & 0xffffff);
+    return target;
+}
+
+struct RunsCase {
+    const char* name;
+    int width, height, longestRun;
+};
+
+void PrintTo(const RunsCase& c, std::ostream* out) { *out << c.name; }
+
+class LaidByRuns : public ::testing::TestWithParam<RunsCase> {};
+
+TEST_P(LaidByRuns, AsPixelByPixelForEveryBlockOfThePicture) {
+    const RunsCase& c = GetParam();
+    std::mt19937 draw(7);
+    for (int trial = 0; trial < 40; trial++) {
+        const Pixels picture = RunsPicture(c.width, c.height, c.longestRun, draw);
+        int32_t* runs = FindPixelRuns(picture.data(), c.width, c.height);
+        ASSERT_NE(nullptr, runs);
+        std::uniform_int_distribution<int> leftAt(0, c.width - 1), topAt(0, c.height - 1);
+        const int left = trial == 0 ? 0 : leftAt(draw), top = trial == 0 ? 0 : topAt(draw);
+        const int width = trial == 0 ? c.width : 1 + int(draw() % unsigned(c.width - left));
+        const int height = trial == 0 ? c.height : 1 + int(draw() % unsigned(c.height - top));
+        const int stride = c.width + 5;
+        const Pixels target = Target(stride, c.height + 3, draw);
+        Pixels byRows = target, byRuns = target;
+        const size_t at = size_t(stride) + 2;
+        LayPixelRows(byRows.data() + at, stride, picture.data() + size_t(top) * c.width + left,
+                     c.width, width, height);
+        LayPixelRuns(byRuns.data() + at, stride, picture.data(), c.width, runs, left, top, width,
+                     height);
+        std::free(runs);
+        ASSERT_EQ(byRows, byRuns) << c.name << ": the block " << width << " x " << height
+                                  << " from (" << left << ", " << top << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, LaidByRuns,
+    ::testing::Values(RunsCase{"one pixel", 1, 1, 1}, RunsCase{"short runs", 31, 9, 4},
+                      RunsCase{"runs around the short run's length", 70, 12, 20},
+                      RunsCase{"long runs", 200, 6, 90},
+                      RunsCase{"a text's size", 140, 40, 12}),
+    [](const ::testing::TestParamInfo<RunsCase>& info) {
+        std::string name = info.param.name;
+        for (char& letter : name)
+            if (!isalnum(static_cast<unsigned char>(letter))) letter = '_';
+        return name;
+    });
+
+TEST(PixelRuns, OfAnOpaqueRowAreOneRunAndOfASeeThroughRowNone) {
+    const Pixels picture = {0xff000001u, 0xff000002u, 0x80000003u, 0, 0, 0, 0, 0};
+    int32_t* runs = FindPixelRuns(picture.data(), 4, 2);
+    ASSERT_NE(nullptr, runs);
+    const int32_t* first = runs + runs[0];
+    EXPECT_EQ(1, first[0]);                          // one run in the first row
+    EXPECT_EQ(0, first[1]);                          // from its first pixel
+    EXPECT_EQ(3, first[2]);                          // three pixels long
+    EXPECT_EQ(0, first[3]);                          // not all opaque
+    EXPECT_EQ(0, (runs + runs[1])[0]);               // none in the second
+    std::free(runs);
+}
+
+// Rows of a 13-pixel-wide picture (52 bytes: the last bytes of a row are
+// compared apart from the first 48) and which of them change.
+struct ChangeCase {
+    const char* name;
+    std::vector<std::pair<int, int>> changes;   // row, pixel
+    int first, rows;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+
+class ChangedRowsFound : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ChangedRowsFound, FromTheFirstToTheLastAndCopied) {
+    const ChangeCase& c = GetParam();
+    const int width = 13, height = 10;
+    std::mt19937 draw(3);
+    const Pixels shown = Target(width, height, draw);
+    Pixels picture = shown, copy = shown;
+    for (auto [row, pixel] : c.changes) picture[size_t(row) * width + pixel] ^= 0x00010000u;
+    int first = -1;
+    EXPECT_EQ(c.rows, ChangedRows(picture.data(), copy.data(), width, height, &first)) << c.name;
+    if (c.rows) EXPECT_EQ(c.first, first) << c.name;
+    EXPECT_EQ(picture, copy) << c.name << ": the copy does not hold the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ChangedRowsFound,
+    ::testing::Values(ChangeCase{"nothing", {}, 0, 0},
+                      ChangeCase{"the first pixel of the first row", {{0, 0}}, 0, 1},
+                      ChangeCase{"the last pixel of the last row", {{9, 12}}, 9, 1},
+                      ChangeCase{"a pixel past the eight-byte words", {{4, 12}}, 4, 1},
+                      ChangeCase{"two rows apart", {{2, 5}, {6, 11}}, 2, 5}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return "case" + std::to_string(info.index); });
+}  // namespace

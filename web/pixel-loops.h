@@ -1,0 +1,37 @@
+// The pixel loops of the browser's blits and fills (web/pixel-loops.cpp).
+// In the browser they are also called from web/blits.js and web/fonts.js,
+// so they stay in the program whether or not C++ calls them.
+#pragma once
+#include <cstdint>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#define EMSCRIPTEN_KEEPALIVE
+#endif
+
+extern "C" {
+// Every pixel copied as it is.
+EMSCRIPTEN_KEEPALIVE void CopyPixelRows(uint32_t* to, int toStride, const uint32_t* from,
+                                        int fromStride, int width, int height);
+// Opaque pixels copied, see-through ones left out, partly see-through ones
+// mixed over the target.
+EMSCRIPTEN_KEEPALIVE void LayPixelRows(uint32_t* to, int toStride, const uint32_t* from,
+                                       int fromStride, int width, int height);
+// A picture's runs of pixels that are not see-through (made with malloc).
+EMSCRIPTEN_KEEPALIVE int32_t* FindPixelRuns(const uint32_t* pixels, int width, int height);
+// LayPixelRows by a picture's runs: the block `width` x `height` from
+// (left, top) of the picture at `from`, laid at `to`.
+EMSCRIPTEN_KEEPALIVE void LayPixelRuns(uint32_t* to, int toStride, const uint32_t* from,
+                                       int fromStride, const int32_t* runs, int left, int top,
+                                       int width, int height);
+// The rows of `picture` that differ from `copy`, copied into it: how many
+// rows from the first that changed to the last, the first in *first.
+EMSCRIPTEN_KEEPALIVE int ChangedRows(const uint32_t* picture, uint32_t* copy, int width,
+                                     int height, int* first);
+// Each pixel that is not see-through mixed over the target at a surface
+// alpha with the desktop SDL's arithmetic.
+EMSCRIPTEN_KEEPALIVE void MixPixelRows(uint32_t* to, int toStride, const uint32_t* from,
+                                       int fromStride, int width, int height, int alpha,
+                                       int round);
+}
