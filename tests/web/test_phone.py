@@ -107,8 +107,11 @@ class Phone(browser.BrowserTestCase):
         as_phone(self.page, PORTRAIT)
         self.page.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": SLOWER_CPU})
         self.page.open(seed=SEED)
+        # A touch lifts the cover only once it invites one: a touch while
+        # the game still loads is lost, and the next key would lift it.
         self.page.wait_until(lambda p: p.script(
-            "const c = document.getElementById('cover'); return !!c && !c.hidden;"), "the cover")
+            "const c = document.getElementById('cover');"
+            "return !!c && !c.hidden && !c.classList.contains('loading');"), "the cover's invitation")
 
     def test_the_page_speaks_of_taps_and_holds_still(self):
         page = self.page
