@@ -83,19 +83,15 @@ mergeInto(LibraryManager.library, {
       ctx.textBaseline = 'alphabetic';
       ctx.fillStyle = 'rgb(' + red + ',' + green + ',' + blue + ')';
       ctx.fillText(text, 0, font.ascent);
-      var data = ctx.getImageData(0, 0, width, height).data;
+      // The read-back is a fresh copy of its own: its pixels are kept as they are.
+      var pixels = new Uint32Array(ctx.getImageData(0, 0, width, height).data.buffer);
       if (solid) {
         // SDL_ttf's solid text has no soft edge: each pixel is in or out.
-        for (var at = 0; at < data.length; at += 4) {
-          var inside = data[at + 3] >= 128;
-          data[at] = red;
-          data[at + 1] = green;
-          data[at + 2] = blue;
-          data[at + 3] = inside ? 255 : 0;
-        }
+        // (Pixels are red, green, blue, alpha in memory: little-endian words.)
+        var clear = red | (green << 8) | (blue << 16), inked = (clear | 0xFF000000) >>> 0;
+        for (var at = 0; at < pixels.length; at++) pixels[at] = pixels[at] >>> 24 >= 128 ? inked : clear;
       }
-      return { width: width, height: height, pixels: new Uint32Array(data.buffer.slice(0)), opaque: undefined,
-               runs: null };
+      return { width: width, height: height, pixels: pixels, opaque: undefined, runs: null };
     },
 
     render: function(fontId, textPointer, colour, solid) {

@@ -30,11 +30,20 @@
   window.munchorLoad = { bytes: 0, total: 0, toStart: 0, whole: false, build: null };
   cover.classList.add('loading');
 
+  // The bar and the count change at most once a paint: a pack served from
+  // the browser's cache arrives in many chunks at once.
+  var progressDue = false;
   function showProgress() {
+    window.munchorLoad.bytes = bytesIn;
+    if (progressDue) return;
+    progressDue = true;
+    requestAnimationFrame(drawProgress);
+  }
+  function drawProgress() {
+    progressDue = false;
     var shown = Math.min(bytesIn, bytesToStart);
     bar.style.width = bytesToStart ? (100 * shown / bytesToStart).toFixed(1) + '%' : '0';
     count.textContent = (shown / MegaByte).toFixed(1) + ' of ' + (bytesToStart / MegaByte).toFixed(1) + ' MB';
-    window.munchorLoad.bytes = bytesIn;
   }
 
   function inviteWhenReady() {
@@ -102,9 +111,9 @@
     fileSystem.writeFile(path, bytes);
   }
 
-  function startProgram(text) {
+  function startProgram(bytes) {
     var script = document.createElement('script');
-    script.src = URL.createObjectURL(new Blob([text], { type: 'text/javascript' }));
+    script.src = URL.createObjectURL(new Blob([bytes], { type: 'text/javascript' }));
     document.body.appendChild(script);
   }
 
@@ -185,17 +194,30 @@
       },
     });
   };
+  // The next line, without its newline: looked for in the bytes there,
+  // more read while it has not come.
   Reader.prototype.line = function () {
     var self = this;
-    var text = '';
-    function next() {
-      return self.take(1).then(function (byte) {
-        if (byte[0] === 10) return text;
-        text += String.fromCharCode(byte[0]);
-        return next();
+    var length = 0;
+    function look(from) {
+      for (var c = from; c < self.chunks.length; c++) {
+        var end = self.chunks[c].indexOf(10);
+        if (end >= 0) return self.take(length + end + 1);
+        length += self.chunks[c].length;
+      }
+      var seen = self.chunks.length;
+      return self.reader.read().then(function (result) {
+        if (result.done) throw new Error('the download ended early');
+        self.chunks.push(result.value);
+        self.buffered += result.value.length;
+        return look(seen);
       });
     }
-    return next();
+    return look(0).then(function (bytes) {
+      var text = '';
+      for (var i = 0; i + 1 < bytes.length; i++) text += String.fromCharCode(bytes[i]);
+      return text;
+    });
   };
 
   // The download's bytes, counted as they arrive, however long the
@@ -215,7 +237,7 @@
     if (index === entries.length) return Promise.resolve();
     var entry = entries[index];
     return reader.take(entry.size).then(function (bytes) {
-      fileIn(entry, entry.name === 'munchor-vesper.js' ? new TextDecoder().decode(bytes) : bytes);
+      fileIn(entry, bytes);
       if (index + 1 < entries.length && entries[index + 1].part === entry.part)
         return readFiles(reader, entries, index + 1);
       partIn(entry.part);

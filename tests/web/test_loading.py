@@ -192,6 +192,22 @@ class LoadingTest(browser.BrowserTestCase):
         page.wait_frames(40)
         self.assertEqual(1, len(music_started(page)), "the title's track started more than once")
 
+    def test_a_pack_whose_first_lines_come_in_pieces_still_loads(self):
+        # The pack stops in the middle of its header line until the page
+        # has read the bytes before: the header is read across chunks.
+        header, header_bytes = pack_header(browser.SITE)
+        held = header_bytes // 2
+        page = self.open_browser()
+        release = page.server.hold_back(PACK, held)
+        self.addCleanup(release.set)
+        page.open()
+        page.wait_until(lambda p: cover_state(p)[2] >= held, "the pack's first bytes")
+        self.assertEqual(0, cover_state(page)[3], "the header was read before all of it came")
+        release.set()
+        page.begin()
+        page.wait_screen(j.THANKS)
+        self.assertEqual(header["build"], page.script("return window.munchorLoad.build;"))
+
     def test_offline_the_page_opens_and_plays(self):
         page = self.open_browser()
         page.open()
