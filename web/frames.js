@@ -41,12 +41,19 @@ mergeInto(LibraryManager.library, {
       if (!slept) MunchorFrames.due = -1;
       MunchorFrames.frameLength = length;
     },
-    // Calls `call` after `milliseconds`, in a task of its own that is not a
-    // timer's.  The game goes on in the task that woke it, and a browser
-    // makes any timer set inside five nested timers wait at least 4 ms: a
-    // short sleep would last 4 ms, and the frames at the "Fast" pace with
-    // little time left would run late.
+    // Calls `call` after `milliseconds`.  The game goes on in the task that
+    // woke it, and a browser makes any timer set inside five nested timers
+    // wait at least `TimerFloor` ms: a sleep that long or longer is a timer
+    // of the game's task; a shorter one starts from a task of its own that
+    // is not a timer's (a message), or it would last 4 ms and the frames at
+    // the "Fast" pace with little time left would run late.  (A message
+    // every frame costs a slow phone more than the timer itself.)
+    TimerFloor: 4,
     after: function(milliseconds, call) {
+      if (milliseconds >= MunchorFrames.TimerFloor) {
+        setTimeout(call, milliseconds);
+        return;
+      }
       if (!MunchorFrames.messages) {
         MunchorFrames.messages = new MessageChannel();
         MunchorFrames.waiting = [];
@@ -54,12 +61,8 @@ mergeInto(LibraryManager.library, {
           MunchorFrames.waiting.shift()();
         };
       }
-      function wake() {
-        MunchorFrames.waiting.push(call);
-        MunchorFrames.messages.port2.postMessage(0);
-      }
-      if (milliseconds > 0) setTimeout(wake, milliseconds);
-      else wake();
+      MunchorFrames.waiting.push(milliseconds > 0 ? function() { setTimeout(call, milliseconds); } : call);
+      MunchorFrames.messages.port2.postMessage(0);
     },
     // Calls `wake` once the browser has painted what is on the canvas now.
     // The paint follows the animation-frame callbacks; the game goes on in

@@ -11,6 +11,9 @@
 namespace {
 const uint32_t AlphaBits = 0xff000000u, GreenBits = 0x0000ff00u, RedBlue = 0x00ff00ffu;
 const int ShortRun = 16;   // pixels: longer runs are copied by the browser's own copy
+// Two pixels as one word, at a pixel's alignment, read and written over
+// the pixels themselves.
+typedef uint64_t PixelPair __attribute__((aligned(4), may_alias));
 
 // The partly see-through pixel `from` over `to`, as the canvas mixes it:
 // both colours weighted by their share of the covered area.
@@ -28,16 +31,26 @@ uint32_t Over(uint32_t from, uint32_t to) {
 
 // A run of `count` pixels copied.  A text's runs are mostly a few pixels
 // long, and the browser's own copy costs more to call than such a run
-// takes pixel by pixel.
+// takes two pixels at a time.
 inline void CopyRun(uint32_t* to, const uint32_t* from, int count) {
     if (count > ShortRun) {
         std::memcpy(to, from, size_t(count) * 4);
         return;
     }
-    for (int x = 0; x < count; x++) {
-        // Volatile: kept a loop, not made one call of the browser's copy.
-        static_cast<volatile uint32_t*>(to)[x] = from[x];
-    }
+    // Two pixels a step, as one 64-bit word; volatile: kept a loop, not
+    // made one call of the browser's copy.
+    int x = 0;
+    for (; x + 2 <= count; x += 2)
+        *reinterpret_cast<volatile PixelPair*>(to + x) = *reinterpret_cast<const PixelPair*>(from + x);
+    if (x < count) static_cast<volatile uint32_t*>(to)[x] = from[x];
+}
+
+// A run of `count` pixels of one colour: written, nothing read.
+inline void FillRun(uint32_t* to, uint32_t colour, int count) {
+    const PixelPair pair = uint64_t(colour) << 32 | colour;
+    int x = 0;
+    for (; x + 2 <= count; x += 2) *reinterpret_cast<volatile PixelPair*>(to + x) = pair;
+    if (x < count) static_cast<volatile uint32_t*>(to)[x] = colour;
 }
 
 // One pixel laid over the target: copied when opaque, left out when
@@ -88,10 +101,11 @@ EMSCRIPTEN_KEEPALIVE void LayPixelRows(uint32_t* to, int toStride, const uint32_
 }
 
 // A picture's runs of pixels that are not see-through, found once for a
-// picture laid many times (a text's outline is laid 25 times a frame): for
+// picture laid many times (a text's outline is laid 49 times a frame): for
 // each row its place in the list, then per row the number of runs and, for
-// each, its first pixel, its length and 1 when all of it is opaque.  Made
-// with malloc; the caller frees it.
+// each, its first pixel, its length and its kind: partly see-through
+// somewhere, opaque, or opaque and all one colour (an outline's runs, which
+// are written without reading them).  Made with malloc; the caller frees it.
 EMSCRIPTEN_KEEPALIVE int32_t* FindPixelRuns(const uint32_t* pixels, int width, int height) {
     int words = height;
     for (int y = 0; y < height; y++) {
@@ -114,12 +128,16 @@ EMSCRIPTEN_KEEPALIVE int32_t* FindPixelRuns(const uint32_t* pixels, int width, i
                 continue;
             }
             const int start = x;
-            int opaque = 1;
-            for (; x < width && (row[x] >> 24) != 0; x++)
-                if ((row[x] >> 24) != 255) opaque = 0;
+            int kind = OneColourRun;
+            for (; x < width && (row[x] >> 24) != 0; x++) {
+                if ((row[x] >> 24) != 255)
+                    kind = MixedRun;
+                else if (kind == OneColourRun && row[x] != row[start])
+                    kind = OpaqueRun;
+            }
             runs[at++] = start;
             runs[at++] = x - start;
-            runs[at++] = opaque;
+            runs[at++] = kind;
             count++;
         }
     }
@@ -139,7 +157,9 @@ EMSCRIPTEN_KEEPALIVE void LayPixelRuns(uint32_t* to, int toStride, const uint32_
             const int start = run[0] > left ? run[0] : left;
             const int end = run[0] + run[1] < right ? run[0] + run[1] : right;
             if (start >= end) continue;
-            if (run[2])
+            if (run[2] == OneColourRun)
+                FillRun(to + (start - left), row[start], end - start);
+            else if (run[2] == OpaqueRun)
                 CopyRun(to + (start - left), row + start, end - start);
             else
                 for (int x = start; x < end; x++) Lay(to + (x - left), row[x]);

@@ -18,7 +18,9 @@ EMSCRIPTEN_KEEPALIVE void CopyPixelRows(uint32_t* to, int toStride, const uint32
 // mixed over the target.
 EMSCRIPTEN_KEEPALIVE void LayPixelRows(uint32_t* to, int toStride, const uint32_t* from,
                                        int fromStride, int width, int height);
-// A picture's runs of pixels that are not see-through (made with malloc).
+// A picture's runs of pixels that are not see-through (made with malloc),
+// each of one of these kinds.
+enum PixelRunKind { MixedRun = 0, OpaqueRun = 1, OneColourRun = 2 };
 EMSCRIPTEN_KEEPALIVE int32_t* FindPixelRuns(const uint32_t* pixels, int width, int height);
 // LayPixelRows by a picture's runs: the block `width` x `height` from
 // (left, top) of the picture at `from`, laid at `to`.

@@ -17,16 +17,18 @@
 namespace {
 using Pixels = std::vector<uint32_t>;
 
-// A picture of runs of see-through, opaque and partly see-through pixels,
-// each run of 1 to `longestRun` pixels, in colours from `draw`.
+// A picture of runs of see-through, opaque, opaque one-coloured and partly
+// see-through pixels, each run of 1 to `longestRun` pixels, in colours from
+// `draw`.
 Pixels RunsPicture(int width, int height, int longestRun, std::mt19937& draw) {
     Pixels picture(size_t(width) * height);
     std::uniform_int_distribution<int> length(1, longestRun), kind(0, 3), colour(0, 0xffffff);
     for (size_t at = 0; at < picture.size();) {
         const int run = length(draw), what = kind(draw);
+        const uint32_t runColour = uint32_t(colour(draw));
         for (int i = 0; i < run && at < picture.size(); i++, at++) {
             const uint32_t alpha = what == 0 ? 0 : what == 3 ? uint32_t(1 + draw() % 254) : 255;
-            picture[at] = alpha << 24 | uint32_t(colour(draw));
+            picture[at] = alpha << 24 | (what == 2 ? runColour : uint32_t(colour(draw)));
         }
     }
     return picture;
@@ -93,8 +95,23 @@ TEST(PixelRuns, OfAnOpaqueRowAreOneRunAndOfASeeThroughRowNone) {
     EXPECT_EQ(1, first[0]);                          // one run in the first row
     EXPECT_EQ(0, first[1]);                          // from its first pixel
     EXPECT_EQ(3, first[2]);                          // three pixels long
-    EXPECT_EQ(0, first[3]);                          // not all opaque
+    EXPECT_EQ(MixedRun, first[3]);                   // not all opaque
     EXPECT_EQ(0, (runs + runs[1])[0]);               // none in the second
+    std::free(runs);
+}
+
+TEST(PixelRuns, AreOneColouredOnlyWhenEveryPixelIsTheSameOpaqueColour) {
+    const Pixels picture = {0xff000000u, 0xff000000u, 0, 0xff000000u, 0xff000001u, 0,
+                            0xff0000ffu, 0,           0, 0,           0,           0};
+    int32_t* runs = FindPixelRuns(picture.data(), 6, 2);
+    ASSERT_NE(nullptr, runs);
+    const int32_t* first = runs + runs[0];
+    ASSERT_EQ(2, first[0]);
+    EXPECT_EQ(OneColourRun, first[3]);               // two black pixels
+    EXPECT_EQ(OpaqueRun, first[6]);                  // black, then almost black
+    const int32_t* second = runs + runs[1];
+    ASSERT_EQ(1, second[0]);
+    EXPECT_EQ(OneColourRun, second[3]);              // a single pixel
     std::free(runs);
 }
 
