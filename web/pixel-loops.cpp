@@ -177,16 +177,23 @@ EMSCRIPTEN_KEEPALIVE int ChangedRows(const uint32_t* picture, uint32_t* copy, in
     for (int y = 0; y < height; y++) {
         const uint32_t* row = picture + size_t(y) * width;
         uint32_t* shown = copy + size_t(y) * width;
-        // Eight bytes a comparison; a changed row is usually told early.
+        // Thirty-two bytes a test, as four eight-byte words; a changed row
+        // is usually told early, an unchanged one read through.
+        const char* now = reinterpret_cast<const char*>(row);
+        const char* then = reinterpret_cast<const char*>(shown);
         size_t at = 0;
-        for (; at + 8 <= bytes; at += 8) {
-            uint64_t a, b;
-            std::memcpy(&a, reinterpret_cast<const char*>(row) + at, 8);
-            std::memcpy(&b, reinterpret_cast<const char*>(shown) + at, 8);
-            if (a != b) break;
+        bool same = true;
+        for (; at + 32 <= bytes; at += 32) {
+            uint64_t a[4], b[4];
+            std::memcpy(a, now + at, 32);
+            std::memcpy(b, then + at, 32);
+            if (((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3])) != 0) {
+                same = false;
+                break;
+            }
         }
-        if (at + 8 <= bytes || std::memcmp(reinterpret_cast<const char*>(row) + at,
-                                           reinterpret_cast<const char*>(shown) + at, bytes - at)) {
+        if (same) same = std::memcmp(now + at, then + at, bytes - at) == 0;
+        if (!same) {
             std::memcpy(shown, row, bytes);
             if (top < 0) top = y;
             bottom = y;

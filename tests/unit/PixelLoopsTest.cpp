@@ -115,8 +115,9 @@ TEST(PixelRuns, AreOneColouredOnlyWhenEveryPixelIsTheSameOpaqueColour) {
     std::free(runs);
 }
 
-// Rows of a 13-pixel-wide picture (52 bytes: the last bytes of a row are
-// compared apart from the first 48) and which of them change.
+// Rows of a 13-pixel-wide picture (52 bytes: a row's first 32 bytes are
+// compared as one block of four words, its last 20 apart) and which of them
+// change.
 struct ChangeCase {
     const char* name;
     std::vector<std::pair<int, int>> changes;   // row, pixel
@@ -145,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChangeCase{"nothing", {}, 0, 0},
                       ChangeCase{"the first pixel of the first row", {{0, 0}}, 0, 1},
                       ChangeCase{"the last pixel of the last row", {{9, 12}}, 9, 1},
-                      ChangeCase{"a pixel past the eight-byte words", {{4, 12}}, 4, 1},
+                      ChangeCase{"the last pixel, past the block", {{4, 12}}, 4, 1},
+                      ChangeCase{"the first pixel past the block", {{3, 8}}, 3, 1},
+                      ChangeCase{"the block's last word", {{7, 7}}, 7, 1},
                       ChangeCase{"two rows apart", {{2, 5}, {6, 11}}, 2, 5}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return "case" + std::to_string(info.index); });
 }  // namespace
