@@ -6,7 +6,7 @@
 // desktop; "Solid" renders are hard-edged like SDL_ttf's, "Blended" ones
 // smooth.
 mergeInto(LibraryManager.library, {
-  $MunchorFonts__deps: ['$SDL', '$MunchorSurfaces', 'FindPixelRuns', 'free'],
+  $MunchorFonts__deps: ['$SDL', '$MunchorSurfaces', 'FindPixelRuns', 'ColourTextPixels', 'free'],
   $MunchorFonts: {
     faces: 0,
 
@@ -68,9 +68,20 @@ mergeInto(LibraryManager.library, {
     rendered: null,  // a Map, made at the first render
     MostRendersKept: 512,
 
-    // The letters drawn by the browser, read back once: { width, height,
-    // pixels } with 32-bit colours as the surfaces hold them.
-    draw: function(font, text, red, green, blue, solid) {
+    // The letters' coverage, drawn by the browser in one ink and read back
+    // once for every colour and kind of render of the text: SDL_ttf's
+    // letters are the same shape whatever their colour.  (A browser shapes
+    // the edges of light and dark letters a little differently; black, the
+    // outlines' ink, keeps the outlines exactly as the browser draws them.)
+    // { width, height, pixels }: black at the letters' alpha, 32-bit pixels
+    // as the surfaces hold them.
+    Ink: 'rgb(0,0,0)',
+    coverages: null,   // a Map, made at the first render
+    coverage: function(font, text) {
+      if (!MunchorFonts.coverages || MunchorFonts.coverages.size >= MunchorFonts.MostRendersKept)
+        MunchorFonts.coverages = new Map();
+      var key = font.css + ':' + text, kept = MunchorFonts.coverages.get(key);
+      if (kept) return kept;
       var width = Math.max(1, MunchorFonts.width(font, text)), height = font.height;
       if (!MunchorFonts.scratch) {
         MunchorFonts.scratch = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
@@ -81,17 +92,13 @@ mergeInto(LibraryManager.library, {
       ctx.clearRect(0, 0, width, height);
       ctx.font = font.css;
       ctx.textBaseline = 'alphabetic';
-      ctx.fillStyle = 'rgb(' + red + ',' + green + ',' + blue + ')';
+      ctx.fillStyle = MunchorFonts.Ink;
       ctx.fillText(text, 0, font.ascent);
-      // The read-back is a fresh copy of its own: its pixels are kept as they are.
-      var pixels = new Uint32Array(ctx.getImageData(0, 0, width, height).data.buffer);
-      if (solid) {
-        // SDL_ttf's solid text has no soft edge: each pixel is in or out.
-        // (Pixels are red, green, blue, alpha in memory: little-endian words.)
-        var clear = red | (green << 8) | (blue << 16), inked = (clear | 0xFF000000) >>> 0;
-        for (var at = 0; at < pixels.length; at++) pixels[at] = pixels[at] >>> 24 >= 128 ? inked : clear;
-      }
-      return { width: width, height: height, pixels: pixels, opaque: undefined, runs: null };
+      // The read-back is a fresh copy of its own: kept as it is.
+      kept = { width: width, height: height,
+               pixels: new Uint32Array(ctx.getImageData(0, 0, width, height).data.buffer) };
+      MunchorFonts.coverages.set(key, kept);
+      return kept;
     },
 
     render: function(fontId, textPointer, colour, solid) {
@@ -118,12 +125,20 @@ mergeInto(LibraryManager.library, {
             if (holder && freed.has(MunchorSurfaces.runs(holder))) MunchorSurfaces.setRuns(holder, 0);
           }
         }
-        kept = MunchorFonts.draw(font, text, red, green, blue, solid);
+      }
+      var letters = kept || MunchorFonts.coverage(font, text);
+      var surf = MunchorSurfaces.bare(letters.width, letters.height, 'text');
+      var surfData = SDL.surfaces[surf], at = surfData.buffer >> 2;
+      HEAPU32.set(letters.pixels, at);
+      if (!kept) {
+        // The letters in the colour (web/pixel-loops.cpp), kept for the
+        // next render of the same text.
+        _ColourTextPixels(surfData.buffer, letters.pixels.length, red | (green << 8) | (blue << 16),
+                          solid ? 1 : 0);
+        kept = { width: letters.width, height: letters.height,
+                 pixels: HEAPU32.slice(at, at + letters.pixels.length), opaque: undefined, runs: null };
         MunchorFonts.rendered.set(key, kept);
       }
-      var surf = MunchorSurfaces.bare(kept.width, kept.height, 'text');
-      var surfData = SDL.surfaces[surf];
-      HEAPU32.set(kept.pixels, surfData.buffer >> 2);
       if (kept.opaque === undefined) {
         kept.opaque = MunchorSurfaces.opaque(surfData);
         kept.runs = kept.opaque ? null : { at: _FindPixelRuns(surfData.buffer, kept.width, kept.height) };

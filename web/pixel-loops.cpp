@@ -167,6 +167,19 @@ EMSCRIPTEN_KEEPALIVE void LayPixelRuns(uint32_t* to, int toStride, const uint32_
     }
 }
 
+// A text's letters in a colour, from their alpha: SDL_ttf's solid letters
+// have no soft edge (in at half coverage or more), its blended ones are the
+// colour throughout at the letters' coverage.
+EMSCRIPTEN_KEEPALIVE void ColourTextPixels(uint32_t* pixels, int count, uint32_t colour,
+                                           int solid) {
+    const uint32_t clear = colour & ~AlphaBits, inked = clear | AlphaBits;
+    if (solid) {
+        for (int at = 0; at < count; at++) pixels[at] = (pixels[at] >> 24) >= 128 ? inked : clear;
+        return;
+    }
+    for (int at = 0; at < count; at++) pixels[at] = (pixels[at] & AlphaBits) | clear;
+}
+
 // The rows of `picture` that differ from `copy` (of the page's canvas), each
 // copied into it: returns how many rows from the first that changed to the
 // last that did, the first in *first; 0 when none changed.

@@ -27,6 +27,11 @@ EMSCRIPTEN_KEEPALIVE int32_t* FindPixelRuns(const uint32_t* pixels, int width, i
 EMSCRIPTEN_KEEPALIVE void LayPixelRuns(uint32_t* to, int toStride, const uint32_t* from,
                                        int fromStride, const int32_t* runs, int left, int top,
                                        int width, int height);
+// A text's letters read back from the browser in black ink (only their
+// alpha counts) made the letters of a colour (its red, green and blue as
+// in a pixel): hard-edged when `solid` (each pixel in or out), else the
+// colour at each pixel's alpha.
+EMSCRIPTEN_KEEPALIVE void ColourTextPixels(uint32_t* pixels, int count, uint32_t colour, int solid);
 // The rows of `picture` that differ from `copy`, copied into it: how many
 // rows from the first that changed to the last, the first in *first.
 EMSCRIPTEN_KEEPALIVE int ChangedRows(const uint32_t* picture, uint32_t* copy, int width,

@@ -115,6 +115,37 @@ TEST(PixelRuns, AreOneColouredOnlyWhenEveryPixelIsTheSameOpaqueColour) {
     std::free(runs);
 }
 
+// A text's letters read back in black ink made a colour's: solid ones in at
+// half coverage or more and opaque, blended ones the colour at the
+// coverage; the ink's own colour never shows.
+struct TextCase {
+    const char* name;
+    int solid;
+    Pixels letters, coloured;
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+
+class TextPixels : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TextPixels, AreTheColourAtTheLettersCoverage) {
+    const TextCase& c = GetParam();
+    Pixels pixels = c.letters;
+    ColourTextPixels(pixels.data(), int(pixels.size()), 0x00c08040u, c.solid);
+    EXPECT_EQ(c.coloured, pixels) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, TextPixels,
+    ::testing::Values(
+        TextCase{"solid", 1,
+                 {0, 0x7f000000u, 0x80000000u, 0xff000000u, 0x80ffffffu},
+                 {0x00c08040u, 0x00c08040u, 0xffc08040u, 0xffc08040u, 0xffc08040u}},
+        TextCase{"blended", 0,
+                 {0, 0x01000000u, 0x7f000000u, 0xff000000u, 0x80ffffffu},
+                 {0x00c08040u, 0x01c08040u, 0x7fc08040u, 0xffc08040u, 0x80c08040u}}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
 // Rows of a 13-pixel-wide picture (52 bytes: a row's first 32 bytes are
 // compared as one block of four words, its last 20 apart) and which of them
 // change.
