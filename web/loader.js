@@ -206,10 +206,8 @@
         length += self.chunks[c].length;
       }
       var seen = self.chunks.length;
-      return self.reader.read().then(function (result) {
-        if (result.done) throw new Error('the download ended early');
-        self.chunks.push(result.value);
-        self.buffered += result.value.length;
+      return self.fill(self.buffered + 1).then(function (more) {
+        if (!more) throw new Error('the download ended early');
         return look(seen);
       });
     }
