@@ -19,10 +19,13 @@ mergeInto(LibraryManager.library, {
     // phone from nothing to a dozen milliseconds, at random), the game
     // presents and reports a frame after its sleep, which a browser's
     // present makes a few milliseconds more, and a slow phone's browser
-    // stops the page now and then.  A frame that overran, and a sleep due
-    // more than `MostBehind` ago (a hidden page's timer wakes seconds
-    // late), start the count again: the game never races to catch up, as
-    // on the desktop.
+    // stops the page now and then.  A frame that overran counts as one
+    // frame length too, so that a slow phone's odd long frame (a blink of
+    // the high-score table redraws every outlined line) is made up by the
+    // sleeps of the frames after it.  A sleep due more than `MostBehind`
+    // ago (frames that overrun one after another, a hidden page's timer
+    // that wakes seconds late) starts the count again: the game never
+    // races to catch up, as on the desktop.
     due: -1,           // performance.now() at which the last sleep was due, or -1
     frameLength: 0,    // the game's frame, in milliseconds
     MostBehind: 12,
@@ -36,10 +39,11 @@ mergeInto(LibraryManager.library, {
       return Math.max(0, due - now);
     },
     // Called as a frame of `length` ms ends; a frame that did not sleep
-    // starts the count again.
+    // was due one frame length after the last.
     frameEnded: function(slept, length) {
-      if (!slept) MunchorFrames.due = -1;
-      MunchorFrames.frameLength = length;
+      var self = MunchorFrames;
+      if (!slept && self.due >= 0) self.due += length;
+      self.frameLength = length;
     },
     // Calls `call` after `milliseconds`.  The game goes on in the task that
     // woke it, and a browser makes any timer set inside five nested timers

@@ -1,7 +1,8 @@
 // Text drawing: a line of Latin-1 text in one of the two fonts, placed by
 // justification on the 640-pixel screen, either with a thick black outline
 // (almost every text of the game) or plain (the staff roll).  Every call
-// renders anew and frees what it rendered.
+// renders anew and frees what it rendered; a line wholly above or below the
+// screen is not rendered at all.
 #include "Visuals.h"
 
 #include "Colours.h"
@@ -29,6 +30,14 @@ static TTF_Font* FontForText(TTF_Font* const fonts[], Uint8 font, const char* te
     return fonts[font];
 }
 
+// True when a line drawn at `y`, reaching `reach` pixels beyond the font's
+// box (its outline), cannot touch the screen, whatever its width: the staff
+// roll's lines start below it, and rendering them would cost a slow browser
+// a frame.
+static bool TextMissesScreen(TTF_Font* face, const SDL_Surface* screen, int y, int reach) {
+    return y - reach >= screen->h || y + TTF_FontHeight(face) + reach <= 0;
+}
+
 static void BlitAndFree(SDL_Surface* rendered, SDL_Surface* screen, int x, int y) {
     SDL_Rect place = {Sint16(x), Sint16(y), 0, 0};
     SDL_BlitSurface(rendered, nullptr, screen, &place);
@@ -38,7 +47,7 @@ static void BlitAndFree(SDL_Surface* rendered, SDL_Surface* screen, int x, int y
 void Visuals::DrawTextOntoScreenBuffer(Uint8 font, const char* text, Uint8 red, Uint8 green,
                                        Uint8 blue, int x, int y, Uint8 justification) {
     TTF_Font* face = FontForText(Fonts, font, text);
-    if (!face || !Screen) return;
+    if (!face || !Screen || TextMissesScreen(face, Screen, y, OutlineWidth)) return;
     int left = TextLeftEdge(face, text, x, justification);
 
     SDL_Color black = {0, 0, 0, 0};
@@ -61,7 +70,7 @@ void Visuals::DrawPlainTextOntoScreenBuffer(Uint8 font, const char* text, Uint8 
                                             Uint8 green, Uint8 blue, int x, int y,
                                             Uint8 justification) {
     TTF_Font* face = FontForText(Fonts, font, text);
-    if (!face || !Screen) return;
+    if (!face || !Screen || TextMissesScreen(face, Screen, y, 0)) return;
     int left = TextLeftEdge(face, text, x, justification);
     SDL_Color colour = {red, green, blue, 0};
     SDL_Surface* letters = TTF_RenderText_Solid(face, text, colour);

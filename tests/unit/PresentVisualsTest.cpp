@@ -1,7 +1,7 @@
 // Visuals and text on the dummy display: loading the catalogue and its key
 // colours, the one failure line of a missing picture, the background kept
 // or replaced, drawing that must draw nothing (bad ids, missing pictures,
-// empty texts), where text lands, the fade cover at each display depth,
+// empty texts), where text lands (also at the screen's edges), the fade cover at each display depth,
 // and the memory of thousands of fades and rotated drawings.  Pictures are
 // made here.
 #include <gtest/gtest.h>
@@ -270,6 +270,44 @@ TEST_F(VisualsTest, EmptyTextOrMissingFontDrawsNothing) {
     EXPECT_EQ(ScreenBytes(), before);
     V.DrawPlainTextOntoScreenBuffer(1, "START", 255, 255, 255, 10, 10, JustifyLeft);
     EXPECT_NE(ScreenBytes(), before) << "a real text does draw";
+}
+
+// A line partly off the screen shows its visible rows: drawn at the top and
+// bottom edges and just beyond them, each row of the screen is the row a
+// screen reaching further would show there.  (A line wholly off the screen
+// is not rendered at all.)
+TEST_F(VisualsTest, ALineAtTheScreensEdgesShowsWhatATallerScreenShowsThere) {
+    ASSERT_TRUE(OpenFonts()) << "run from the build folder";
+    const int pad = 64;
+    SDL_Surface* display = V.Screen;
+    SDL_Surface* screen = MakePicture(ScreenWidth, ScreenHeight, 0x203040);
+    SDL_Surface* tall = MakePicture(ScreenWidth, ScreenHeight + 2 * pad, 0x203040);
+    const int height = TTF_FontHeight(V.Fonts[1]);
+    std::vector<int> lines;
+    for (int y = -height - 6; y <= 6; y++) lines.push_back(y);
+    for (int y = ScreenHeight - 6; y <= ScreenHeight + 6; y++) lines.push_back(y);
+    for (bool outlined : {true, false})
+        for (int y : lines) {
+            SCOPED_TRACE(std::string(outlined ? "outlined" : "plain") + " at y " + std::to_string(y));
+            for (SDL_Surface* target : {screen, tall}) {
+                SDL_FillRect(target, nullptr, 0x203040);
+                V.Screen = target;
+                int at = target == tall ? y + pad : y;
+                if (outlined)
+                    V.DrawTextOntoScreenBuffer(1, "High Scores Jg", 255, 200, 0, 10, at, JustifyLeft);
+                else
+                    V.DrawPlainTextOntoScreenBuffer(1, "High Scores Jg", 255, 200, 0, 10, at, JustifyLeft);
+            }
+            const Uint8* seen = static_cast<const Uint8*>(screen->pixels);
+            const Uint8* taller = static_cast<const Uint8*>(tall->pixels) + pad * tall->pitch;
+            int rowsOff = 0;
+            for (int row = 0; row < ScreenHeight; row++)
+                rowsOff += memcmp(seen + row * screen->pitch, taller + row * tall->pitch, screen->pitch) != 0;
+            EXPECT_EQ(rowsOff, 0);
+        }
+    V.Screen = display;
+    SDL_FreeSurface(screen);
+    SDL_FreeSurface(tall);
 }
 
 TEST(GamePicturesTest, EveryPictureAndButtonOfTheDataLoads) {

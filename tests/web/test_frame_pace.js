@@ -99,7 +99,7 @@ function PretendBrowser(lateness) {
 // pictures on the way (`presents(frame)`, each shown at once, as the death
 // sequence does; a picture named "fade …" is a step of a fade); the rest of
 // the frame is slept off (whole milliseconds, as SDL_GetTicks counts them)
-// and an overrun is not made up; then the frame is presented, which takes
+// and an overrun is not made up by the game; then the frame is presented, which takes
 // `presenting(frame)` ms, and ends, and the browser may stop the page for
 // `pausedAfter(frame)` ms before the next begins.  Returns the start of
 // each frame.
@@ -155,6 +155,12 @@ const cases = [
    (asked) => pseudoRandom() * 12, () => 3],
   ['"Normal" on a slow phone that stops the page between frames', 25, () => 12, () => 4, () => 3,
    (frame) => (frame % 5 === 0 ? 1 + (frame % 4) : 0)],
+  // Now and then a frame overruns (a blink of the high-score table redraws
+  // every outlined line), and the sleeps of the frames after it make it up.
+  ['"Normal" on a slow phone, every tenth frame 7 ms too long', 25, (frame) => (frame % 10 === 5 ? 32 : 16),
+   (asked) => pseudoRandom() * 3, () => 2],
+  ['"Fast" on a slow phone, every sixth frame 3 ms too long', 15, (frame) => (frame % 6 === 1 ? 18 : 9),
+   () => 1, () => 1],
 ];
 for (const [name, frameLength, work, lateness, presenting, pausedAfter] of cases) {
   check(name, () => {
@@ -166,10 +172,11 @@ for (const [name, frameLength, work, lateness, presenting, pausedAfter] of cases
   });
 }
 
-// A frame that overran is not made up and has no time to sleep: frames of
-// 30 ms of work at a 25 ms pace last at least 30 ms, and each is painted
-// before the next begins, so that the page neither races nor freezes.
-check('overrunning frames are not made up, and each is painted', () => {
+// Frames that overrun one after another are not made up and have no time
+// to sleep: frames of 30 ms of work at a 25 ms pace last at least 30 ms,
+// and each is painted before the next begins, so that the page neither
+// races nor freezes.
+check('frames that all overrun are not made up, and each is painted', () => {
   const browser = new PretendBrowser(() => 2);
   const starts = playFrames(browser, 25, () => 30, 50);
   const lengths = starts.slice(1).map((start, i) => start - starts[i]);
