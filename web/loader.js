@@ -219,14 +219,23 @@
   };
 
   // The download's bytes, counted as they arrive, however long the
-  // unpacking waits (the whole pack may wait here).
+  // unpacking waits (the whole pack may wait here).  While the first page
+  // is drawn they wait in the browser instead (`firstPageDrawn`): a pack
+  // the service worker serves comes all at once, and taking it in would
+  // share the page with the game's start.  The network meanwhile goes on
+  // filling the browser's own buffer.
+  var firstPageDrawn = null;
   function counted(body) {
     var everything = { highWaterMark: Infinity };
     return body.pipeThrough(new TransformStream({
       transform: function (chunk, controller) {
-        bytesIn += chunk.length;
-        showProgress();
-        controller.enqueue(chunk);
+        function count() {
+          bytesIn += chunk.length;
+          showProgress();
+          controller.enqueue(chunk);
+        }
+        if (firstPageDrawn) return firstPageDrawn.then(count);
+        count();
       },
     }, everything, everything));
   }
@@ -240,8 +249,11 @@
         return readFiles(reader, entries, index + 1);
       partIn(entry.part);
       // The first page is drawn on a page with nothing else to do: the
-      // network keeps bringing the rest meanwhile, unpacked afterwards.
-      var next = entry.part === 'first page' ? firstPageWait : Promise.resolve();
+      // network keeps bringing the rest meanwhile, taken in afterwards.
+      var next = Promise.resolve();
+      if (entry.part === 'first page' && !firstPageShown) {
+        next = firstPageDrawn = firstPageWait.then(function () { firstPageDrawn = null; });
+      }
       return next.then(function () { return readFiles(reader, entries, index + 1); });
     });
   }
