@@ -51,9 +51,13 @@ mergeInto(LibraryManager.library, {
     // of the game's task; a shorter one starts from a task of its own that
     // is not a timer's (a message), or it would last 4 ms and the frames at
     // the "Fast" pace with little time left would run late.  (A message
-    // every frame costs a slow phone more than the timer itself.)
+    // every frame costs a slow phone more than the timer itself.)  A
+    // browser cuts the milliseconds asked to a whole number: they are
+    // rounded up, or a timer on time would wake early, and every frame with
+    // it.
     TimerFloor: 4,
     after: function(milliseconds, call) {
+      milliseconds = Math.ceil(milliseconds);
       if (milliseconds >= MunchorFrames.TimerFloor) {
         setTimeout(call, milliseconds);
         return;

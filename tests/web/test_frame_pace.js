@@ -19,8 +19,8 @@ const library = loadFillFile('frames.js');
 const PAINT_EVERY = 1000 / 60;
 
 // A pretend browser: a clock, timers that wake `lateness(asked)` ms after
-// they were due (and, as browsers do, at least 4 ms after they were set
-// when set inside five nested timers), messages that arrive at once, and
+// they were due (as browsers do, the milliseconds asked are cut to a whole
+// number, and a timer set inside five nested timers waits at least 4 ms), messages that arrive at once, and
 // paints at every 60th of a second of the clock, of whatever the canvas
 // holds then, which happen only while the game sleeps (the page has one
 // thread).  A paint first runs the animation-frame callbacks asked for
@@ -41,6 +41,7 @@ function PretendBrowser(lateness) {
   const browser = this;
   global.performance = {now: () => this.now};
   global.setTimeout = (call, asked) => {
+    asked = Math.trunc(asked);
     const wait = nesting >= 5 ? Math.max(asked, 4) : asked;
     tasks.push({due: this.now + wait + lateness(wait), call, nesting: nesting + 1});
   };
@@ -146,6 +147,12 @@ const cases = [
   ['"Slow", 12 ms of work, timers 1 to 3 ms late', 53, () => 12, (asked) => 1 + (asked % 3), () => 0],
   ['"Normal", work from 3 to 20 ms, timers 2 ms late', 25, (frame) => 3 + (frame * 7) % 18, () => 2, () => 0],
   ['"Fast", 12 ms of work, timers 1 ms late', 15, () => 12, () => 1, () => 0],
+  // Work and presents take fractions of a millisecond, and a timer on time
+  // would wake before a sleep that is due at a fraction.
+  ['"Normal", 7.4 to 8 ms of work, timers on time', 25, (frame) => 7.37 + (frame % 3) * 0.31, () => 0.05,
+   () => 0.43],
+  ['"Fast", 5.6 to 6.5 ms of work, timers on time', 15, (frame) => 5.61 + (frame % 5) * 0.23, () => 0.1,
+   () => 0.2],
   ['"Normal", 7 ms of work, a 4 ms present', 25, () => 7, () => 1.5, () => 4],
   ['"Normal" on a slow phone, 14 ms of work, a 9.5 ms present', 25, () => 14, () => 1, () => 9.5],
   ['"Fast", 5 ms of work, presents of 2 to 6 ms', 15, () => 5, () => 2, (frame) => 2 + frame % 5],
