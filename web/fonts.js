@@ -47,12 +47,17 @@ mergeInto(LibraryManager.library, {
       return MunchorFonts.measure;
     },
 
+    // What is kept of texts (`map`, a Map or null), begun anew once it holds
+    // `MostRendersKept` of them.
+    roomIn: function(map) {
+      return map && map.size < MunchorFonts.MostRendersKept ? map : new Map();
+    },
+
     // A text's width, measured once: the game sizes the same lines every
     // frame.
     widths: null,   // a Map, made at the first measure
     width: function(font, text) {
-      if (!MunchorFonts.widths || MunchorFonts.widths.size >= MunchorFonts.MostRendersKept)
-        MunchorFonts.widths = new Map();
+      MunchorFonts.widths = MunchorFonts.roomIn(MunchorFonts.widths);
       var key = font.css + ':' + text, width = MunchorFonts.widths.get(key);
       if (width === undefined) {
         width = Math.ceil(MunchorFonts.context(font).measureText(text).width);
@@ -78,8 +83,7 @@ mergeInto(LibraryManager.library, {
     Ink: 'rgb(0,0,0)',
     coverages: null,   // a Map, made at the first render
     coverage: function(font, text) {
-      if (!MunchorFonts.coverages || MunchorFonts.coverages.size >= MunchorFonts.MostRendersKept)
-        MunchorFonts.coverages = new Map();
+      MunchorFonts.coverages = MunchorFonts.roomIn(MunchorFonts.coverages);
       var key = font.css + ':' + text, kept = MunchorFonts.coverages.get(key);
       if (kept) return kept;
       var width = Math.max(1, MunchorFonts.width(font, text)), height = font.height;
