@@ -21,14 +21,16 @@ mergeInto(LibraryManager.library, {
     // present makes a few milliseconds more, and a slow phone's browser
     // stops the page now and then.  A frame that overran counts as one
     // frame length too, so that a slow phone's odd long frame (a blink of
-    // the high-score table redraws every outlined line) is made up by the
-    // sleeps of the frames after it.  A sleep due more than `MostBehind`
-    // ago (frames that overrun one after another, a hidden page's timer
-    // that wakes seconds late) starts the count again: the game never
-    // races to catch up, as on the desktop.
+    // the high-score table redraws every outlined line; the first frame of
+    // a page draws texts the browser has never drawn) is made up by the
+    // frames after it, which sleep less or not at all.  A sleep due more
+    // than `MostBehind` ago (frames that overrun one after another, a
+    // hidden page's timer that wakes seconds late) starts the count again,
+    // and so does a fade, whose waits for paints are the browser's own
+    // time: the game never races for longer than a few frames.
     due: -1,           // performance.now() at which the last sleep was due, or -1
     frameLength: 0,    // the game's frame, in milliseconds
-    MostBehind: 12,
+    MostBehind: 100,
     // The sleep asked of the browser for a sleep of `milliseconds`.
     timerFor: function(milliseconds) {
       var self = MunchorFrames, now = performance.now();
@@ -134,7 +136,10 @@ mergeInto(LibraryManager.library, {
   WaitForBrowserPaint__deps: ['$Asyncify', '$MunchorFrames', '$MunchorSurfaces'],
   WaitForBrowserPaint: function() {
     var waking = Asyncify.state === Asyncify.State.Rewinding;
-    if (!waking) MunchorSurfaces.show();
+    if (!waking) {
+      MunchorSurfaces.show();
+      MunchorFrames.due = -1;
+    }
     if (!waking && window.munchorFrameGate) return;
     Asyncify.handleSleep(MunchorFrames.afterPaint);
   },

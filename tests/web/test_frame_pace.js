@@ -168,6 +168,12 @@ const cases = [
    (asked) => pseudoRandom() * 3, () => 2],
   ['"Fast" on a slow phone, every sixth frame 3 ms too long', 15, (frame) => (frame % 6 === 1 ? 18 : 9),
    () => 1, () => 1],
+  // The first frame of a page draws texts the browser has never drawn: on a
+  // slow phone that frame can take three frames more than its own.
+  ['"Normal" on a slow phone, a page\'s first frame 70 ms too long', 25, (frame) => (frame === 150 ? 95 : 10),
+   (asked) => pseudoRandom() * 3, () => 2],
+  ['"Fast" on a slow phone, two first frames 40 ms too long', 15,
+   (frame) => (frame === 100 || frame === 300 ? 55 : 8), () => 1, () => 1],
 ];
 for (const [name, frameLength, work, lateness, presenting, pausedAfter] of cases) {
   check(name, () => {
@@ -231,6 +237,18 @@ check('every step of a fade is painted', () => {
   const unseen = steps.filter((step) => !painted.includes(step));
   assert.deepStrictEqual(unseen, [], `the player never sees ${unseen.join(', ')}: drawn over before the browser painted it`);
   assert.deepStrictEqual(painted, steps, "the fade's steps are not shown once each, in order");
+});
+
+// A fade's paints are the browser's own time (a desktop draws its steps in
+// no time at all): the frames after it are not cut short to make it up.
+check('a fade is not made up by the frames after it', () => {
+  const steps = [0, 1, 2, 3, 4, 5].map((step) => `fade step ${step}`);
+  const browser = new PretendBrowser(() => 1);
+  const starts = playFrames(browser, 25, () => 5, 40, (frame) => (frame === 20 ? steps : []));
+  const lengths = starts.slice(1).map((start, i) => start - starts[i]);
+  assert.ok(lengths[20] >= 6 * PAINT_EVERY - 1, `the fade's frame lasted ${lengths[20].toFixed(1)} ms`);
+  const shortest = Math.min(...lengths.slice(21));
+  assert.ok(shortest >= 24, `a frame after the fade lasted ${shortest.toFixed(1)} ms: the game raced`);
 });
 
 // A test that holds the game frame by frame (window.munchorFrameGate) reads
