@@ -2,11 +2,13 @@
 // roughly, and reads the text as UTF-8.  Here a font is the game's own font
 // file, handed to the browser as a FontFace; its size, line height and
 // baseline follow SDL_ttf (size in pixels at 72 dpi, height from ascent to
-// descent as in the font's horizontal header); text is Latin-1 as on the
-// desktop; "Solid" renders are hard-edged like SDL_ttf's, "Blended" ones
-// smooth.
+// descent as in the font's horizontal header); a text is its letters laid
+// one after another at whole pixels, as SDL_ttf lays them; text is Latin-1
+// as on the desktop; "Solid" renders are hard-edged like SDL_ttf's,
+// "Blended" ones smooth.
 mergeInto(LibraryManager.library, {
-  $MunchorFonts__deps: ['$SDL', '$MunchorSurfaces', 'FindPixelRuns', 'ColourTextPixels', 'free'],
+  $MunchorFonts__deps: ['$SDL', '$MunchorSurfaces', 'FindPixelRuns', 'ColourTextPixels', 'InkPixelRows',
+                        'malloc', 'free'],
   $MunchorFonts: {
     faces: 0,
 
@@ -53,17 +55,105 @@ mergeInto(LibraryManager.library, {
       return map && map.size < MunchorFonts.MostRendersKept ? map : new Map();
     },
 
-    // A text's width, measured once: the game sizes the same lines every
-    // frame.
-    widths: null,   // a Map, made at the first measure
-    width: function(font, text) {
-      MunchorFonts.widths = MunchorFonts.roomIn(MunchorFonts.widths);
-      var key = font.css + ':' + text, width = MunchorFonts.widths.get(key);
-      if (width === undefined) {
-        width = Math.ceil(MunchorFonts.context(font).measureText(text).width);
-        MunchorFonts.widths.set(key, width);
+    // A font's letters, each drawn by the browser once: as SDL_ttf does, a
+    // text is its letters laid one after another, each at a whole pixel and
+    // one advance after the last, without kerning or ligatures.  Drawing
+    // and reading back every new text would cost a slow phone a frame or
+    // more for each page of new lines; letters are few, and those new to a
+    // text are drawn and read back together.
+    // font.glyphs: { advances: character -> width in whole pixels,
+    //                cells: character -> { at, stride, width },
+    //                margin } where a letter's ink is `width` pixels of
+    // each of the font's rows, from `at` in the program's memory, its rows
+    // `stride` pixels apart, drawn `margin` pixels from its left edge.  The
+    // letters are kept as long as the page: a font has a few dozen.
+    glyphs: function(font) {
+      if (!font.glyphs) font.glyphs = { advances: new Map(), cells: new Map(), margin: Math.ceil(font.size / 2) };
+      return font.glyphs;
+    },
+
+    advance: function(font, letter) {
+      var glyphs = MunchorFonts.glyphs(font), advance = glyphs.advances.get(letter);
+      if (advance === undefined) {
+        advance = Math.round(MunchorFonts.context(font).measureText(letter).width);
+        glyphs.advances.set(letter, advance);
       }
-      return width;
+      return advance;
+    },
+
+    // A text's width: its letters' advances, to the whole pixel above.
+    width: function(font, text) {
+      var pen = 0;
+      for (var i = 0; i < text.length; i++) pen += MunchorFonts.advance(font, text[i]);
+      return Math.ceil(pen);
+    },
+
+    // Draws the letters of `text` not drawn yet, side by side on one
+    // canvas, and reads them back in one go.
+    ScratchWidest: 4096,
+    drawLetters: function(font, text) {
+      var glyphs = MunchorFonts.glyphs(font), margin = glyphs.margin, height = font.height;
+      var missing = [];
+      for (var i = 0; i < text.length; i++) {
+        var letter = text[i];
+        if (!glyphs.cells.has(letter) && missing.indexOf(letter) < 0) missing.push(letter);
+      }
+      if (!MunchorFonts.scratch) {
+        MunchorFonts.scratch = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
+      }
+      var ctx = MunchorFonts.scratch;
+      while (missing.length) {
+        var row = [], x = 0;
+        while (missing.length) {
+          var width = MunchorFonts.advance(font, missing[0]) + 2 * margin;
+          if (row.length && x + width > MunchorFonts.ScratchWidest) break;
+          row.push({ letter: missing.shift(), x: x, width: width });
+          x += width;
+        }
+        if (ctx.canvas.width < x) ctx.canvas.width = x;
+        if (ctx.canvas.height < height) ctx.canvas.height = height;
+        ctx.clearRect(0, 0, x, height);
+        ctx.font = font.css;
+        ctx.textBaseline = 'alphabetic';
+        ctx.fillStyle = MunchorFonts.Ink;
+        row.forEach(function(cell) { ctx.fillText(cell.letter, cell.x + margin, font.ascent); });
+        var rgba = ctx.getImageData(0, 0, x, height).data;
+        var sheet = _malloc(rgba.length);
+        HEAPU8.set(rgba, sheet);
+        row.forEach(function(cell) {
+          glyphs.cells.set(cell.letter, { at: sheet + 4 * cell.x, stride: x, width: cell.width });
+        });
+      }
+    },
+
+    // The letters' coverage of a text, in one ink for every colour and kind
+    // of render of it: SDL_ttf's letters are the same shape whatever their
+    // colour.  { width, height, pixels }: black at the letters' alpha,
+    // 32-bit pixels as the surfaces hold them.  Where two letters' edges
+    // meet, the second covers the first as a browser draws it over.
+    Ink: 'rgb(0,0,0)',
+    coverages: null,   // a Map, made at the first render
+    coverage: function(font, text) {
+      MunchorFonts.coverages = MunchorFonts.roomIn(MunchorFonts.coverages);
+      var key = font.css + ':' + text, kept = MunchorFonts.coverages.get(key);
+      if (kept) return kept;
+      MunchorFonts.drawLetters(font, text);
+      var glyphs = MunchorFonts.glyphs(font);
+      var width = Math.max(1, MunchorFonts.width(font, text)), height = font.height;
+      var size = width * height, at = _malloc(4 * size), pen = 0;
+      HEAPU32.fill(0, at >> 2, (at >> 2) + size);
+      for (var i = 0; i < text.length; i++) {
+        // The letter's ink that falls inside the text's box, as the text's
+        // own canvas would cut it (web/pixel-loops.cpp).
+        var cell = glyphs.cells.get(text[i]), left = pen - glyphs.margin;
+        var from = Math.max(0, -left), to = Math.min(cell.width, width - left);
+        if (to > from) _InkPixelRows(at + 4 * (left + from), width, cell.at + 4 * from, cell.stride, to - from, height);
+        pen += MunchorFonts.advance(font, text[i]);
+      }
+      kept = { width: width, height: height, pixels: HEAPU32.slice(at >> 2, (at >> 2) + size) };
+      _free(at);
+      MunchorFonts.coverages.set(key, kept);
+      return kept;
     },
 
     // The game renders the same lines every frame (and each outlined line
@@ -72,38 +162,6 @@ mergeInto(LibraryManager.library, {
     // each new surface of that text.
     rendered: null,  // a Map, made at the first render
     MostRendersKept: 512,
-
-    // The letters' coverage, drawn by the browser in one ink and read back
-    // once for every colour and kind of render of the text: SDL_ttf's
-    // letters are the same shape whatever their colour.  (A browser shapes
-    // the edges of light and dark letters a little differently; black, the
-    // outlines' ink, keeps the outlines exactly as the browser draws them.)
-    // { width, height, pixels }: black at the letters' alpha, 32-bit pixels
-    // as the surfaces hold them.
-    Ink: 'rgb(0,0,0)',
-    coverages: null,   // a Map, made at the first render
-    coverage: function(font, text) {
-      MunchorFonts.coverages = MunchorFonts.roomIn(MunchorFonts.coverages);
-      var key = font.css + ':' + text, kept = MunchorFonts.coverages.get(key);
-      if (kept) return kept;
-      var width = Math.max(1, MunchorFonts.width(font, text)), height = font.height;
-      if (!MunchorFonts.scratch) {
-        MunchorFonts.scratch = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
-      }
-      var ctx = MunchorFonts.scratch;
-      if (ctx.canvas.width < width) ctx.canvas.width = width;
-      if (ctx.canvas.height < height) ctx.canvas.height = height;
-      ctx.clearRect(0, 0, width, height);
-      ctx.font = font.css;
-      ctx.textBaseline = 'alphabetic';
-      ctx.fillStyle = MunchorFonts.Ink;
-      ctx.fillText(text, 0, font.ascent);
-      // The read-back is a fresh copy of its own: kept as it is.
-      kept = { width: width, height: height,
-               pixels: new Uint32Array(ctx.getImageData(0, 0, width, height).data.buffer) };
-      MunchorFonts.coverages.set(key, kept);
-      return kept;
-    },
 
     render: function(fontId, textPointer, colour, solid) {
       var font = SDL.fonts[fontId];

@@ -180,6 +180,18 @@ EMSCRIPTEN_KEEPALIVE void ColourTextPixels(uint32_t* pixels, int count, uint32_t
     for (int at = 0; at < count; at++) pixels[at] = (pixels[at] & AlphaBits) | clear;
 }
 
+EMSCRIPTEN_KEEPALIVE void InkPixelRows(uint32_t* to, int toStride, const uint32_t* from,
+                                       int fromStride, int width, int height) {
+    for (int y = 0; y < height; y++, to += toStride, from += fromStride) {
+        for (int x = 0; x < width; x++) {
+            const uint32_t ink = from[x] >> 24;
+            if (!ink) continue;
+            const uint32_t under = to[x] >> 24;
+            to[x] = (ink + (under * (255 - ink) + 127) / 255) << 24;
+        }
+    }
+}
+
 // The rows of `picture` that differ from `copy` (of the page's canvas), each
 // copied into it: returns how many rows from the first that changed to the
 // last that did, the first in *first; 0 when none changed.

@@ -32,6 +32,11 @@ EMSCRIPTEN_KEEPALIVE void LayPixelRuns(uint32_t* to, int toStride, const uint32_
 // in a pixel): hard-edged when `solid` (each pixel in or out), else the
 // colour at each pixel's alpha.
 EMSCRIPTEN_KEEPALIVE void ColourTextPixels(uint32_t* pixels, int count, uint32_t colour, int solid);
+// A letter's ink (only the alpha counts) laid over a text's as a browser
+// draws one letter over another: each pixel's alpha over the alpha under
+// it, the ink black.
+EMSCRIPTEN_KEEPALIVE void InkPixelRows(uint32_t* to, int toStride, const uint32_t* from,
+                                       int fromStride, int width, int height);
 // The rows of `picture` that differ from `copy`, copied into it: how many
 // rows from the first that changed to the last, the first in *first.
 EMSCRIPTEN_KEEPALIVE int ChangedRows(const uint32_t* picture, uint32_t* copy, int width,

@@ -146,6 +146,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {0x00c08040u, 0x01c08040u, 0x7fc08040u, 0xffc08040u, 0x80c08040u}}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
+// A letter's ink laid over the letters before it: alpha over alpha as a
+// browser draws, black whatever the ink's colour bits, pixels without ink
+// left as they are, and nothing outside the block touched.
+TEST(LetterInk, IsLaidOverTheInkUnderItAsABrowserDrawsIt) {
+    // Two rows of three pixels; the block is the last two of each row.
+    Pixels text = {0x11000000u, 0x00000000u, 0x50000000u,
+                   0x22000000u, 0xc8000000u, 0x50000000u};
+    const Pixels letter = {0x00000000u, 0xc8000000u, 0xc8000000u,   // a sheet row of three too
+                           0x00000000u, 0x80ffffffu, 0xff000000u};
+    InkPixelRows(text.data() + 1, 3, letter.data() + 1, 3, 2, 2);
+    const Pixels expected = {
+        0x11000000u, 0xc8000000u /* 200 over nothing */, 0xd9000000u /* 200 over 80: 217 */,
+        0x22000000u, 0xe4000000u /* 128 over 200: 228 */, 0xff000000u /* 255 over 80 */};
+    EXPECT_EQ(expected, text);
+}
+
 // Rows of a 13-pixel-wide picture (52 bytes: a row's first 32 bytes are
 // compared as one block of four words, its last 20 apart) and which of them
 // change.
