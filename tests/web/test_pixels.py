@@ -31,7 +31,7 @@ TEXT_SHARE_LIMIT = 0.12
 OTHER_FONTS_RATIO = 3.0
 # In any stretch of a line (frames.STRETCH pixels wide), at most this share
 # of pixels may be off once the stretch is at its best horizontal offset:
-# the browser's anti-aliasing leaves up to 0.17, a wrong letter 0.25 and up.
+# the browser's anti-aliasing leaves up to 0.15, a wrong letter 0.25 and up.
 LETTERS_OFF_LIMIT = 0.22
 # The high-score table both builds start from: names with letters above
 # 127, as a table saved by a Latin-1 desktop may hold.
