@@ -117,8 +117,9 @@
     document.body.appendChild(script);
   }
 
+  // The load's steps are marked on the page's timeline (the parts, the
+  // program), not each of the game's hundred files.
   function fileIn(entry, bytes) {
-    performance.mark('munchor ' + entry.name + ' in');
     if (entry.name === 'munchor-vesper.wasm') {
       compiledProgram(WebAssembly.compile(bytes).then(function (module) {
         performance.mark('munchor program compiled');
