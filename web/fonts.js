@@ -66,12 +66,15 @@ mergeInto(LibraryManager.library, {
     //                margin } where a letter's ink is `width` pixels of
     // each of the font's rows, from `at` in the program's memory, its rows
     // `stride` pixels apart, drawn `margin` pixels from its left edge.  The
-    // letters are kept as long as the page: a font has a few dozen.
+    // letters are kept as long as the page: a font has at most 224.
     glyphs: function(font) {
       if (!font.glyphs) font.glyphs = { advances: new Map(), cells: new Map(), margin: Math.ceil(font.size / 2) };
       return font.glyphs;
     },
 
+    // A letter's advance in whole pixels, as SDL_ttf's hinted letters
+    // advance: a browser's own fractions would lay a line's letters
+    // differently from the desktop's.
     advance: function(font, letter) {
       var glyphs = MunchorFonts.glyphs(font), advance = glyphs.advances.get(letter);
       if (advance === undefined) {
@@ -81,11 +84,11 @@ mergeInto(LibraryManager.library, {
       return advance;
     },
 
-    // A text's width: its letters' advances, to the whole pixel above.
+    // A text's width: its letters' advances.
     width: function(font, text) {
       var pen = 0;
       for (var i = 0; i < text.length; i++) pen += MunchorFonts.advance(font, text[i]);
-      return Math.ceil(pen);
+      return pen;
     },
 
     // Draws the letters of `text` not drawn yet, side by side on one
