@@ -87,8 +87,11 @@ def wait_first_frame(page):
 def mobile_visits(server):
     """Under the mobile profile, from a fresh profile: the first frame (ms
     from opening the page), the whole game in (ms), the bytes downloaded;
-    then a second visit's first frame (ms), once the service worker keeps
-    the site."""
+    then the first frame (ms) of a second visit, opened the moment the
+    service worker keeps the site, and of a later one, opened once the
+    browser has been left alone for a while, as a player's next visit
+    comes long after the first has finished its work (the pack written
+    to the cache, the service worker installed)."""
     with open_page(server) as page:
         time.sleep(BROWSER_SETTLES)
         page.emulate_mobile()
@@ -101,18 +104,23 @@ def mobile_visits(server):
         page.wait_until(lambda p: p.script("return !!navigator.serviceWorker.controller;"),
                         "the service worker", timeout=120)
         page.open(step=False)
-        warm = wait_first_frame(page)
-        return cold, whole, downloaded, warm
+        at_once = wait_first_frame(page)
+        time.sleep(BROWSER_SETTLES)
+        page.open(step=False)
+        later = wait_first_frame(page)
+        return cold, whole, downloaded, at_once, later
 
 
 def mobile_rows(server, loads):
     visits = [mobile_visits(server) for _ in range(loads)]
-    cold, whole, downloaded, warm = (statistics.median(v[i] for v in visits) for i in range(4))
+    cold, whole, downloaded, at_once, later = (statistics.median(v[i] for v in visits) for i in range(5))
     return [
         ("first frame, mobile profile, fresh profile", "%.2f s (median of %d)" % (cold / 1000, loads),
          "within 2.5 s"),
-        ("first frame, mobile profile, second visit", "%.2f s (median of %d)" % (warm / 1000, loads),
-         "within 1 s"),
+        ("first frame, mobile profile, second visit the moment the first is whole",
+         "%.2f s (median of %d)" % (at_once / 1000, loads), "within 1 s"),
+        ("first frame, mobile profile, a later visit (the browser left alone %d s)" % BROWSER_SETTLES,
+         "%.2f s (median of %d)" % (later / 1000, loads), "within 1 s"),
         ("the whole game in (music too), mobile profile", "%.1f s; %.2f MB downloaded"
          % (whole / 1000, downloaded / 1e6), ""),
     ]
