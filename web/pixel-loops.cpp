@@ -180,6 +180,8 @@ EMSCRIPTEN_KEEPALIVE void ColourTextPixels(uint32_t* pixels, int count, uint32_t
     for (int at = 0; at < count; at++) pixels[at] = (pixels[at] & AlphaBits) | clear;
 }
 
+// A letter's ink over the letters laid before it (web/fonts.js): where two
+// letters' edges meet, the later covers the earlier as the canvas would.
 EMSCRIPTEN_KEEPALIVE void InkPixelRows(uint32_t* to, int toStride, const uint32_t* from,
                                        int fromStride, int width, int height) {
     for (int y = 0; y < height; y++, to += toStride, from += fromStride) {
