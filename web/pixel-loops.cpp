@@ -15,11 +15,17 @@ const int ShortRun = 16;   // pixels: longer runs are copied by the browser's ow
 // the pixels themselves.
 typedef uint64_t PixelPair __attribute__((aligned(4), may_alias));
 
+// How much of a pixel of alpha `toAlpha` still shows under one of `alpha`,
+// as the canvas rounds it.
+inline uint32_t AlphaStillShown(uint32_t alpha, uint32_t toAlpha) {
+    return (toAlpha * (255 - alpha) + 127) / 255;
+}
+
 // The partly see-through pixel `from` over `to`, as the canvas mixes it:
 // both colours weighted by their share of the covered area.
 uint32_t Over(uint32_t from, uint32_t to) {
     const uint32_t alpha = from >> 24, toAlpha = to >> 24;
-    const uint32_t keep = (toAlpha * (255 - alpha) + 127) / 255;
+    const uint32_t keep = AlphaStillShown(alpha, toAlpha);
     const uint32_t covered = alpha + keep;
     uint32_t mixed = covered << 24;
     for (int shift = 0; shift < 24; shift += 8) {
@@ -188,8 +194,7 @@ EMSCRIPTEN_KEEPALIVE void InkPixelRows(uint32_t* to, int toStride, const uint32_
         for (int x = 0; x < width; x++) {
             const uint32_t ink = from[x] >> 24;
             if (!ink) continue;
-            const uint32_t under = to[x] >> 24;
-            to[x] = (ink + (under * (255 - ink) + 127) / 255) << 24;
+            to[x] = (ink + AlphaStillShown(ink, to[x] >> 24)) << 24;
         }
     }
 }
