@@ -49,12 +49,6 @@ mergeInto(LibraryManager.library, {
       return MunchorFonts.measure;
     },
 
-    // What is kept of texts (`map`, a Map or null), begun anew once it holds
-    // `MostRendersKept` of them.
-    roomIn: function(map) {
-      return map && map.size < MunchorFonts.MostRendersKept ? map : new Map();
-    },
-
     // A font's letters, each drawn by the browser once: as SDL_ttf does, a
     // text is its letters laid one after another, each at a whole pixel and
     // one advance after the last, without kerning or ligatures.  Drawing
@@ -137,7 +131,9 @@ mergeInto(LibraryManager.library, {
     Ink: 'rgb(0,0,0)',
     coverages: null,   // a Map, made at the first render
     coverage: function(font, text) {
-      MunchorFonts.coverages = MunchorFonts.roomIn(MunchorFonts.coverages);
+      // Begun anew once it holds `MostRendersKept` texts.
+      if (!MunchorFonts.coverages || MunchorFonts.coverages.size >= MunchorFonts.MostRendersKept)
+        MunchorFonts.coverages = new Map();
       var key = font.css + ':' + text, kept = MunchorFonts.coverages.get(key);
       if (kept) return kept;
       MunchorFonts.drawLetters(font, text);
