@@ -214,6 +214,23 @@ check('a late wake is made up by one frame at most', () => {
   assert.ok(Math.abs(average - 25) < 0.1, `frames after the late wake last ${average} ms`);
 });
 
+// A hitch of a tenth of a second to a few seconds (a slow first draw, a
+// collection, a briefly throttled tab): the frames after it make up at most
+// a tenth of a second of it, or the ghosts would jump ahead as the game ran
+// frames back to back.
+for (const late of [150, 400, 900, 2000]) {
+  check(`a wake ${late} ms late is made up by at most 100 ms`, () => {
+    let woken = 0;
+    const browser = new PretendBrowser((asked) => (asked > 0 && ++woken === 100 ? late : 1.5));
+    const starts = playFrames(browser, 25, () => 7, 300);
+    const lengths = starts.slice(1).map((start, i) => start - starts[i]);
+    const hitch = lengths.findIndex((length) => length >= late);
+    assert.ok(hitch >= 0, `no frame held the ${late} ms wake`);
+    const madeUp = lengths.slice(hitch + 1).reduce((sum, length) => sum + Math.max(0, 25 - length), 0);
+    assert.ok(madeUp <= 100 + 1, `the frames after a ${late} ms hitch ran ${madeUp.toFixed(1)} ms ahead`);
+  });
+}
+
 // The death sequence presents the still maze and then "GAME OVER" over it
 // in the middle of every frame: the frames keep their length, and the maze
 // without the words is never painted (it would flicker).
