@@ -959,6 +959,7 @@ TEST_F(FilesOnDisk, ALockFileAnOutsiderCouldHoldIsNotTrusted) {
         const char* How;
     } cases[] = {
         {"open to every user", 0666, 0, "open to every user (mode 0666)"},
+        {"readable by every user", 0644, 0, "open to every user (mode 0644)"},
         {"owned by an outsider", 0660, AsOrdinaryPlayer::Nobody,
          "owned by user 65534, who is outside the folder's group"},
     };

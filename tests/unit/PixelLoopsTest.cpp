@@ -1,7 +1,8 @@
 // The browser's pixel loops (web/pixel-loops.cpp), run on the desktop: a
 // text laid by its runs is the text laid pixel by pixel, wherever the block
 // laid starts and ends and however long its runs; and the rows found
-// changed against a copy of the canvas are exactly the rows that changed.
+// changed against a copy of the canvas are exactly the rows that changed;
+// a picture mixed at a surface alpha is what the desktop's SDL blits.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "SDL.h"
 #include "pixel-loops.h"
 
 namespace {
@@ -198,4 +200,58 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"the block's last word", {{7, 7}}, 7, 1},
                       ChangeCase{"two rows apart", {{2, 5}, {6, 11}}, 2, 5}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return "case" + std::to_string(info.index); });
+// A picture at a surface alpha, with and without a colour key, mixed over
+// a target as the desktop's SDL blits it: the browser's mix (see-through
+// pixels standing for the keyed ones) must give the very same pixels, or a
+// fade or a dimmed page would differ from the desktop's by a shade.
+struct MixCase {
+    const char* name;
+    bool keyed;
+    int alpha;
+};
+
+void PrintTo(const MixCase& c, std::ostream* out) { *out << c.name; }
+
+class MixedAtSurfaceAlpha : public ::testing::TestWithParam<MixCase> {};
+
+TEST_P(MixedAtSurfaceAlpha, AsTheDesktopsSdlBlitsIt) {
+    const MixCase& c = GetParam();
+    const int width = 37, height = 5;
+    const uint32_t key = 0x00ffffffu;
+    std::mt19937 draw(11);
+    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00ff0000u,
+                                                0x0000ff00u, 0x000000ffu, 0);
+    SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00ff0000u,
+                                               0x0000ff00u, 0x000000ffu, 0);
+    ASSERT_TRUE(picture && target);
+    Pixels browserPicture(size_t(width) * height), browserTarget = Target(width, height, draw);
+    for (size_t at = 0; at < browserPicture.size(); at++) {
+        // Every other pixel of the first row is the key; the rest at random.
+        const bool keyedPixel = c.keyed && at < size_t(width) && at % 2 == 0;
+        const uint32_t rgb = keyedPixel ? key : (draw() & 0xffffffu);
+        static_cast<uint32_t*>(picture->pixels)[at] = rgb;
+        browserPicture[at] = keyedPixel ? rgb : 0xff000000u | rgb;
+        static_cast<uint32_t*>(target->pixels)[at] = browserTarget[at] & 0xffffffu;
+    }
+    if (c.keyed) SDL_SetColorKey(picture, SDL_SRCCOLORKEY, key);
+    SDL_SetAlpha(picture, SDL_SRCALPHA, Uint8(c.alpha));
+    ASSERT_EQ(0, SDL_BlitSurface(picture, nullptr, target, nullptr));
+    MixPixelRows(browserTarget.data(), width, browserPicture.data(), width, width, height, c.alpha,
+                 c.keyed ? 255 : 0);
+    for (size_t at = 0; at < browserTarget.size(); at++)
+        // SDL fills the target's unused byte; only the colour counts.
+        ASSERT_EQ(static_cast<uint32_t*>(target->pixels)[at] & 0xffffffu,
+                  browserTarget[at] & 0xffffffu)
+            << c.name << ": pixel " << at;
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alphas, MixedAtSurfaceAlpha,
+    ::testing::Values(MixCase{"plain_1", false, 1}, MixCase{"plain_64", false, 64},
+                      MixCase{"plain_128", false, 128}, MixCase{"plain_254", false, 254},
+                      MixCase{"keyed_1", true, 1}, MixCase{"keyed_64", true, 64},
+                      MixCase{"keyed_128", true, 128}, MixCase{"keyed_254", true, 254}),
+    [](const ::testing::TestParamInfo<MixCase>& info) { return std::string(info.param.name); });
 }  // namespace
