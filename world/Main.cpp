@@ -3,6 +3,7 @@
 // any job being verified back to the database.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -67,6 +68,12 @@ int main(int argc, char** argv) {
     if (serving) {
         server.new_task_queue = [&options] { return new httplib::ThreadPool(size_t(options.HttpThreads)); };
         server.set_payload_max_length(LargestReplayBytes / 3 * 4 + 64 * 1024);
+        // Address reuse for a quick restart, but not port sharing: a second
+        // server on a taken port must fail, not split its requests.
+        server.set_socket_options([](int socket) {
+            int yes = 1;
+            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
         errno = 0;
         if (port == 0)
             port = server.bind_to_any_port(options.Host);

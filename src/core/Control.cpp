@@ -124,8 +124,8 @@ void PointerEventToFrame(SDL_Event& event) {
 bool NameCharacter(Uint8 character) {
     if (character == 0 || character == '<' || character == '>') return false;
     for (int key = SDLK_FIRST; key < SDLK_LAST; key++)
-        for (bool shift : {false, true})
-            if (CharacterForKey(SDLKey(key), shift) == character) return true;
+        if (CharacterForKey(SDLKey(key), false) == character || CharacterForKey(SDLKey(key), true) == character)
+            return true;
     return false;
 }
 
