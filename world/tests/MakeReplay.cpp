@@ -1,54 +1,80 @@
-// world_test_replay SEED MODE SPEED FRAMES [debug|claim-more]: a genuine
-// replay for the server's tests, made through the game's own re-play: a
-// scripted player (a turn every so often) from the ticket's seed, its
-// outcome whatever the game's rules make of it.  "debug" marks it played in
-// debug mode, "claim-more" makes it claim 10 points more than it makes.
-// Writes the replay file to standard output, "frames F score S" to standard
-// error.
+// world_test_replay SEED MODE SPEED [debug|claim-more]: a genuine replay for
+// the server's tests, recorded by the game itself: the real frame loop (on
+// SDL's dummy drivers, with a clock of its own so no frame waits) plays a
+// game from the ticket's seed with a scripted player who turns now and
+// then, until the game hands its replay over.  "debug" turns debug mode on
+// for a while during play; "claim-more" makes the replay claim 10 points more than it
+// made.  Writes the replay file to standard output, "frames F score S" to
+// standard error.  Run it where data/ is, with a home of its own.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
-#include "Control.h"
+#include "FakeInput.h"
+#include "Game.h"
+#include "Main.h"
+#include "Recording.h"
 #include "ReplayCheck.h"
 
+namespace {
+Uint32 Now = 100000;
+Uint32 TestTicks() { return Now; }
+void TestDelay(Uint32 ms) { Now += ms; }
+const FrameClock TestClock = {TestTicks, TestDelay};
+
+const int LongestRun = 200000;   // frames
+const int TurnEvery = 37;        // frames between the scripted player's turns
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 5) {
-        fprintf(stderr, "usage: world_test_replay SEED MODE SPEED FRAMES [debug|claim-more]\n");
+    if (argc < 4) {
+        fprintf(stderr, "usage: world_test_replay SEED MODE SPEED [debug|claim-more]\n");
         return 2;
     }
-    std::string error;
-    if (!PrepareReplayCheck(error)) {
-        fprintf(stderr, "world_test_replay: %s\n", error.c_str());
-        return 2;
+    std::string change = argc > 4 ? argv[4] : "";
+    // Standard output is the replay's: the game's own lines go to standard error.
+    FILE* out = fdopen(dup(fileno(stdout)), "wb");
+    dup2(fileno(stderr), fileno(stdout));
+    if (StartUp() != 0) return 2;
+    ClockFrom = &TestClock;
+    FakeInput input;
+    Game& game = *TheGame;
+    game.GameMode = Uint8(atoi(argv[2]));
+    game.GameSpeed = Uint8(atoi(argv[3]));
+    game.ApplyGameSpeed();
+    UseSeedForNextGame(unsigned(strtoul(argv[1], nullptr, 10)));
+    game.ScreenToDisplay = ScreenId::NewGameScreen;
+    game.ScreenIsDrawn = 0;
+
+    const SDLKey turns[] = {SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_DOWN};
+    int started = -1;
+    for (int frame = 0; frame < LongestRun && !(started >= 0 && LastReplayFinished()); frame++) {
+        for (SDLKey key : turns) input.Devices.Keys[key] = 0;
+        if (frame == 2) input.Devices.KeyDown(SDLK_z);
+        if (frame == 3) input.Devices.KeyUp(SDLK_z);
+        if (started < 0 && GameBeingRecorded()) started = frame;
+        if (started >= 0) {
+            input.Devices.Keys[turns[(frame / TurnEvery) % 4]] = 1;
+            // Debug mode on for a while (no life is lost meanwhile), then off again so the game can end.
+            if (change == "debug" && (frame == started + 50 || frame == started + 150)) input.Devices.KeyDown(SDLK_d);
+            if (change == "debug" && (frame == started + 51 || frame == started + 151)) input.Devices.KeyUp(SDLK_d);
+        }
+        RunFrame();
     }
-    Replay replay{};
-    replay.Version = ReplayFormatVersion;
-    replay.GameVersion = "5.0";
-    replay.Generator = RandomStateForSeed(unsigned(strtoul(argv[1], nullptr, 10)));
-    replay.GameMode = Uint8(atoi(argv[2]));
-    replay.GameSpeed = Uint8(atoi(argv[3]));
-    replay.MazeHash = MazeDataHash();
-    std::string change = argc > 5 ? argv[5] : "";
-    const Uint8 turns[] = {InputLeft, InputUp, InputRight, InputDown};
-    replay.Frames.resize(size_t(atol(argv[4])));
-    for (size_t frame = 0; frame < replay.Frames.size(); frame++)
-        replay.Frames[frame] = {frame % 37 == 0 ? turns[(frame / 37) % 4] : Uint8(InputNone), 0};
-    // The first re-play tells what the game comes to; the replay then claims it.
-    ReplayVerdict played = CheckReplay(FormatReplay(replay));
-    replay.Outcome = played.Played;
-    if (played.FramesPlayed > 0 && played.FramesPlayed < replay.Frames.size()) replay.Frames.resize(played.FramesPlayed);
-    std::string bytes = FormatReplay(replay);
-    ReplayVerdict verdict = CheckReplay(bytes);
-    if (change == "debug") replay.DebugUsed = 1;
-    if (change == "claim-more") replay.Outcome.Score += 10;
-    bytes = FormatReplay(replay);
-    fprintf(stderr, "frames %zu score %u\n", replay.Frames.size(), unsigned(played.Played.Score));
-    if (verdict.ExitStatus != 0) {
-        fprintf(stderr, "world_test_replay: %s\n", verdict.Line.c_str());
+    if (!LastReplayFinished()) {
+        fprintf(stderr, "world_test_replay: the game did not end\n");
         return 1;
     }
-    fwrite(bytes.data(), 1, bytes.size(), stdout);
+    Replay replay = LastReplay();
+    if (change == "claim-more") {
+        replay.Outcome.Score += 10;
+        if (!replay.Outcome.ScoreChanges.empty()) replay.Outcome.ScoreChanges.back().Score += 10;
+    }
+    std::string bytes = FormatReplay(replay);
+    fprintf(stderr, "frames %zu score %u\n", replay.Frames.size(), unsigned(LastReplay().Outcome.Score));
+    fwrite(bytes.data(), 1, bytes.size(), out);
+    fclose(out);
     return 0;
 }

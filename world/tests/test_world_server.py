@@ -25,9 +25,7 @@ SERVER = os.environ["WORLD_SERVER"]
 MAKE_REPLAY = os.environ["WORLD_TEST_REPLAY"]
 BACKEND = sys.argv[1] if len(sys.argv) > 1 else "sqlite"
 SITE = "https://site.example"
-FAST_FRAME_MS = 15     # the game's frame length at fast speed
-GAME_FRAMES = 400      # asked of the replay maker: 6 s at fast speed
-TOLERANCE_MS = 2000    # the server's, as started here
+TOLERANCE_MS = 600000  # the main server's: its games need not be waited out (the too-fast test's server keeps 2 s)
 DEADLINE = 120         # seconds any wait may take, however loaded the machine
 
 
@@ -44,11 +42,11 @@ def wait_for(what, check, deadline=DEADLINE):
 class Server:
     """One munchor-world process; its standard error kept in a file."""
 
-    def __init__(self, db, folder, *extra, expect_start=True):
+    def __init__(self, db, folder, *extra, expect_start=True, tolerance_ms=TOLERANCE_MS):
         self.log_path = os.path.join(folder, f"server-{time.monotonic_ns()}.log")
         self.log = open(self.log_path, "w")
         args = [SERVER, "--db", db, "--listen", "127.0.0.1:0", "--key-file", os.path.join(folder, "world.key"),
-                "--time-tolerance-ms", str(TOLERANCE_MS), "--site-origin", SITE, "--workers", "2",
+                "--time-tolerance-ms", str(tolerance_ms), "--site-origin", SITE, "--workers", "2",
                 "--table-refresh-ms", "600000", "--lease-ms", "2000", "--tickets-per-minute", "0",
                 "--scores-per-minute", "0", *extra]
         self.process = subprocess.Popen(args, stderr=self.log, cwd=os.environ.get("MUNCHOR_DATA_FOLDER", os.getcwd()))
@@ -122,17 +120,20 @@ class WorldServerTest(unittest.TestCase):
         payload = ticket["ticket"].split(".")[0]
         return base64.urlsafe_b64decode(payload + "=" * (-len(payload) % 4)).decode().split()[1]
 
-    def replay(self, ticket, frames=GAME_FRAMES, change=None):
+    def replay(self, ticket, change=None):
+        """A game the game itself recorded from the ticket's seed: its bytes, frames and score."""
         args = [MAKE_REPLAY, str(ticket["seed"]), "0" if ticket["mode"] == "standard" else "1",
-                str(["slow", "normal", "fast"].index(ticket["speed"])), str(frames)] + ([change] if change else [])
-        made = subprocess.run(args, capture_output=True, check=True)
+                str(["slow", "normal", "fast"].index(ticket["speed"]))] + ([change] if change else [])
+        home = tempfile.mkdtemp(prefix="world-player-")
+        environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home, XDG_DATA_HOME=home,
+                           SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        try:
+            made = subprocess.run(args, capture_output=True, env=environment)
+        finally:
+            subprocess.run(["rm", "-rf", home])
+        self.assertEqual(made.returncode, 0, made.stderr[-500:])
         figures = re.search(rb"frames (\d+) score (\d+)", made.stderr)
         return made.stdout, int(figures.group(1)), int(figures.group(2))
-
-    def wait_out_the_game(self, ticket, frames):
-        """Until the ticket is as old as the game's own length, less the tolerance."""
-        least = (frames * FAST_FRAME_MS - TOLERANCE_MS) / 1000 + 0.5
-        wait_for("the game's length", lambda: time.monotonic() - ticket["issued_at"] >= least)
 
     def submit(self, ticket, replay_bytes, name="VESPER", server=None):
         return (server or self.server).request("POST", "/v1/scores", {
@@ -157,7 +158,6 @@ class WorldServerTest(unittest.TestCase):
     def test_genuine_game_is_accepted_ranked_and_watchable(self):
         ticket = self.ticket()
         replay, frames, score = self.replay(ticket)
-        self.wait_out_the_game(ticket, frames)
         status, body = self.submit(ticket, replay)
         self.assertEqual(status, 200, body)
         self.assertEqual(body["score"], score)
@@ -190,16 +190,13 @@ class WorldServerTest(unittest.TestCase):
         # another game on the used ticket is refused.
         before = self.stored()
         self.assertEqual(self.submit(ticket, replay), (200, body))
-        other, _, _ = self.replay(ticket, frames=GAME_FRAMES - 37)
+        other, _, _ = self.replay(ticket, change="claim-more")
         self.assert_refused(self.submit(ticket, other), 409, r"^ticket has been used already", before)
 
     def test_bad_submissions_are_refused_with_their_line(self):
         before = self.stored()
         ticket = self.ticket()
         replay, frames, _ = self.replay(ticket)
-        # Too fast first: the ticket is fresh.
-        self.assert_refused(self.submit(ticket, replay), 422, r"^game came in too fast: \d+ frames take", before)
-        self.wait_out_the_game(ticket, frames)
 
         forged = dict(ticket, ticket=ticket["ticket"][:-2] + ("AA" if not ticket["ticket"].endswith("AA") else "BB"))
         other_seed = self.ticket()
@@ -239,10 +236,28 @@ class WorldServerTest(unittest.TestCase):
         fresh_replay, frames, _ = self.replay(fresh)
         tampered = bytearray(fresh_replay)
         tampered[len(tampered) // 2] ^= 0x5A
-        self.wait_out_the_game(fresh, frames)
         status, body = self.submit(fresh, bytes(tampered))
         self.assertIn(status, (400, 422), body)
         self.assertEqual(self.stored(), before)
+
+    def test_game_faster_than_its_frames_is_refused(self):
+        """A server that keeps the usual 2 s of tolerance: a game sent the moment its
+        ticket came is far faster than its frames can be played."""
+        quick = Server(self.db, self.folder, tolerance_ms=2000)
+        try:
+            helper = self.server
+            self.server = quick
+            before = self.stored()
+            ticket = self.ticket(speed="slow")
+            replay, frames, _ = self.replay(ticket)
+            # Slow speed's frames are 53 ms: the game lasts far longer than making its replay takes.
+            self.assertGreater(frames * 53, 30000)
+            self.assert_refused(self.submit(ticket, replay), 422,
+                                rf"^game came in too fast: {frames} frames take \d+ s to play, the ticket is \d+ s old$",
+                                before)
+        finally:
+            self.server = helper
+            quick.stop()
 
     def test_cors_only_for_the_site(self):
         for origin, allowed in ((SITE, True), ("https://elsewhere.example", False)):
@@ -277,7 +292,6 @@ class RestartTest(unittest.TestCase):
             helper.server = Server(db, folder, "--role", "api")
             ticket = helper.ticket()
             replay, frames, score = helper.replay(ticket)
-            helper.wait_out_the_game(ticket, frames)
             answers = []
             waiting = threading.Thread(target=lambda: answers.append(self.try_submit(helper, ticket, replay)))
             waiting.start()
