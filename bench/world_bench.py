@@ -29,7 +29,7 @@ import private_postgres  # noqa: E402
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-bench")
 SERVER = os.path.join(BUILD, "world", "munchor-world")
 MAKE_REPLAY = os.path.join(BUILD, "world", "tests", "world_test_replay")
-GAME_FRAMES = 7200          # three minutes at normal speed, if the scripted player lives that long
+THREE_MINUTES = 7200        # frames of a three-minute game at normal speed
 READ_SECONDS = 10
 SUBMIT_RATE, SUBMIT_SECONDS = 20, 10
 
@@ -61,8 +61,12 @@ def request(port, method, path, body=None):
 
 
 def replay_for(ticket):
-    made = subprocess.run([MAKE_REPLAY, str(ticket["seed"]), "0", "1", str(GAME_FRAMES)],
-                          capture_output=True, check=True, cwd=BUILD)
+    """A game recorded by the game itself from the ticket's seed (a scripted player)."""
+    with tempfile.TemporaryDirectory(prefix="world-player-") as home:
+        environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home, XDG_DATA_HOME=home,
+                           SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+        made = subprocess.run([MAKE_REPLAY, str(ticket["seed"]), "0", "1"], capture_output=True, check=True,
+                              cwd=BUILD, env=environment)
     frames = int(re.search(rb"frames (\d+)", made.stderr).group(1))
     return made.stdout, frames
 
@@ -105,8 +109,10 @@ def measure(name, db, folder):
             results = list(pool.map(lambda pair: submit(port, *pair), zip(tickets, replays)))
         took = time.monotonic() - began
         accepted = sum(1 for status, _, _ in results if status == 200)
-        frames = statistics.mean(f for _, f in replays)
-        figures["verified games/s"] = f"{accepted / took:.1f} ({accepted} of {len(results)}, {frames:.0f} frames each)"
+        frames = sum(f for _, f in replays)
+        figures["verified games/s"] = (f"{accepted / took:.1f} ({accepted} of {len(results)} accepted, "
+                                       f"{frames / len(replays):.0f} frames each); "
+                                       f"{frames / took / THREE_MINUTES:.1f} three-minute games/s")
 
         rate, p99, errors = wrk(port, READ_SECONDS)
         figures["table reads/s"] = f"{rate:.0f} (p99 {p99:.1f} ms, errors: {errors})"

@@ -203,8 +203,6 @@ class WorldServerTest(unittest.TestCase):
         other_replay, _, _ = self.replay(other_seed)
         debug, _, _ = self.replay(ticket, change="debug")
         claimed, _, _ = self.replay(ticket, change="claim-more")
-        tampered = bytearray(replay)
-        tampered[len(tampered) // 2] ^= 0x5A
         chasing = self.ticket(mode="chasing")
         cases = [
             ("forged ticket", self.submit(forged, replay), 403, r"^ticket is not genuine$"),
@@ -228,8 +226,8 @@ class WorldServerTest(unittest.TestCase):
         for what, result, status, line in cases:
             with self.subTest(what):
                 self.assert_refused(result, status, line, before)
-        # The ticket is used now, whatever comes next.
-        self.assert_refused(self.submit(ticket, tampered), 409, r"^ticket has been used already", before)
+        # The ticket is used now, even for its genuine game.
+        self.assert_refused(self.submit(ticket, replay), 409, r"^ticket has been used already", before)
 
         # A tampered replay on a ticket of its own: the reader or the re-play refuses it.
         fresh = self.ticket()
@@ -258,6 +256,21 @@ class WorldServerTest(unittest.TestCase):
         finally:
             self.server = helper
             quick.stop()
+
+    def test_ticket_from_one_server_is_verified_by_another(self):
+        """A second server on the same database and key, serving the API alone:
+        the ticket the first issued is genuine there, and the verdict comes from
+        the first server's workers through the database."""
+        api_only = Server(self.db, self.folder, "--role", "api")
+        try:
+            ticket = self.ticket()
+            replay, _, score = self.replay(ticket)
+            status, body = self.submit(ticket, replay, name="OTHER", server=api_only)
+            self.assertEqual((status, body["score"]), (200, score), body)
+            self.assertRegex(self.server.text(), rf"job \d+ accepted: verified: score {score},")
+            self.assertNotIn("accepted", api_only.text())
+        finally:
+            api_only.stop()
 
     def test_cors_only_for_the_site(self):
         for origin, allowed in ((SITE, True), ("https://elsewhere.example", False)):
