@@ -31,7 +31,7 @@ SERVER = os.path.join(BUILD, "world", "munchor-world")
 MAKE_REPLAY = os.path.join(BUILD, "world", "tests", "world_test_replay")
 THREE_MINUTES = 7200        # frames of a three-minute game at normal speed
 READ_SECONDS = 10
-SUBMIT_RATE, SUBMIT_SECONDS = 20, 10
+SUBMIT_RATE, SUBMIT_SECONDS = 20, 5
 
 
 def start_server(db, folder, *extra):
