@@ -121,6 +121,14 @@ void PointerEventToFrame(SDL_Event& event) {
 
 }  // namespace
 
+bool NameCharacter(Uint8 character) {
+    if (character == 0 || character == '<' || character == '>') return false;
+    for (int key = SDLK_FIRST; key < SDLK_LAST; key++)
+        if (CharacterForKey(SDLKey(key), false) == character || CharacterForKey(SDLKey(key), true) == character)
+            return true;
+    return false;
+}
+
 void GetAllUserInput() {
     Control& c = *TheControl;
     for (int slot = 0; slot < InputDeviceCount; slot++)
