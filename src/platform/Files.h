@@ -2,14 +2,17 @@
 // or a crash leaves in their place.
 #pragma once
 #include <string>
+#include <vector>
 
 // Reads a whole file into text.  With refuseLinks only a regular file with
 // exactly one name is read: neither a symbolic link in the file's place nor
 // a hard link to somebody's other file.  False when the file cannot be read;
 // failure then stays empty when there is no file at all, and otherwise
 // holds one line's worth of why a file that is there was not read.
+// A file longer than mostBytes (64 KB unless given) reads as its first
+// mostBytes bytes.
 bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text,
-                   std::string* failure = nullptr);
+                   std::string* failure = nullptr, size_t mostBytes = 0);
 
 // Replaces a file with new contents so that a crash, a full disk or a file
 // size limit leaves either the old file or the new one, whole: write a
@@ -23,6 +26,27 @@ bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text,
 // player simply may not write the file.
 bool WriteWholeFile(const std::string& path, const std::string& text, bool shared,
                     std::string* failure = nullptr);
+
+// Removes a file (not through a symbolic link: the link itself goes).  True
+// when it is gone, or was never there; otherwise failure holds why.
+bool RemoveFile(const std::string& path, std::string* failure = nullptr);
+
+// Makes a folder for saved files when it is not there yet (in a shared
+// folder open to the folder's group, as the shared files are).  True when a
+// folder, itself and not a symbolic link, stands at path; otherwise failure
+// holds why.
+bool MakeFolder(const std::string& path, bool shared, std::string* failure = nullptr);
+
+// The names of the regular files in a folder (no links, no folders), none
+// when it cannot be read.
+std::vector<std::string> PlainFilesIn(const std::string& folder);
+
+// The steps of a save that may fail.  A test sets FileStepFault to make one
+// of them fail (its return is the errno the step then fails with), or to
+// end the program there, as a crash or a full disk would; nullptr, as the
+// game leaves it, lets every step run.
+enum class FileStep { MayReplace, Create, Write, Sync, Rename, Remove };
+inline int (*FileStepFault)(FileStep step, const std::string& path) = nullptr;
 
 // Removes the game's own temporary files that an earlier, interrupted save
 // left in a folder: only regular files named like them, owned by the player
