@@ -17,6 +17,7 @@
 #include "Platform.h"
 #include "Recording.h"
 #include "SavedFiles.h"
+#include "SavedReplays.h"
 #include "Screens.h"
 #include "Tiles.h"
 #include "UserFolders.h"
@@ -364,6 +365,8 @@ int RunGame(const CommandLineOptions& options) {
     }
     GameRunning = true;
     SaveAtAnyEnd(SaveWhenCutShort);
+    // Each finished game is kept: with the row it wins, and as the last one.
+    ReplayFinishedHook = KeepReplayOfFinishedGame;
     while (TheGame->QuitGame == 0) {
         RunFrame();
         fflush(stdout);

@@ -100,6 +100,10 @@ void KeepFinishedGame(Uint8 mode, Uint32 score, Uint16 level, const std::string&
     if (mode < GameModeCount) games.push_back({mode, level, score, replay});
 }
 
+void KeepReplayOfFinishedGame(const Replay& replay) {
+    KeepFinishedGame(replay.GameMode, replay.Outcome.Score, replay.Outcome.Level, FormatReplay(replay));
+}
+
 void SaveReplaysOfRows(const std::string& folder, const HighScoreTables& rows) {
     if (!TheUserFolders || TheUserFolders->FinishedGames.empty()) return;
     const auto& games = TheUserFolders->FinishedGames;

@@ -12,11 +12,15 @@
 #pragma once
 #include <string>
 
+#include "Replay.h"
 #include "SavedFiles.h"
 
 // A game finished, with its replay's bytes: kept with the row it won, if
 // any, when the row is saved, and as the last game played.
 void KeepFinishedGame(Uint8 mode, Uint32 score, Uint16 level, const std::string& replay);
+// The same for a finished game's replay as the recording hands it over
+// (the recording's ReplayFinishedHook; a watched replay is never handed).
+void KeepReplayOfFinishedGame(const Replay& replay);
 
 // The name of a row's replay file, for the row and the replay's bytes.
 std::string ReplayFileName(int mode, const char* name, Uint16 level, Uint32 score,

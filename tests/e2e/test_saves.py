@@ -147,6 +147,23 @@ class SessionEnds(unittest.TestCase):
             run.key("Escape")
             self.assertEqual(run.wait_exit(), 0)
 
+    def test_a_won_row_keeps_the_game_as_its_replay(self):
+        # The game just played is kept twice: beside the table, named by the
+        # row, and as the last game played; both are the replay file's bytes.
+        with GameRun() as run:
+            self.win_a_row(run)
+            run.process.send_signal(signal.SIGTERM)
+            self.assertEqual(run.wait_exit(timeout=30), 0)
+            self.assert_row_kept(run)
+            folder = os.path.dirname(run.scores_file)
+            with open(os.path.join(folder, "last.replay"), "rb") as f:
+                last = f.read()
+            self.assertEqual(last[:4], b"MVRP")
+            kept = os.listdir(os.path.join(folder, "replays"))
+            self.assertEqual(len(kept), 1, kept)
+            with open(os.path.join(folder, "replays", kept[0]), "rb") as f:
+                self.assertEqual(f.read(), last)
+
     def test_the_x_server_going_away_keeps_the_row(self):
         with desktop_of((1280, 1024)) as desktop:
             with GameRun() as run:
