@@ -18,6 +18,7 @@
 #include "Audio.h"
 #include "Game.h"
 #include "Platform.h"
+#include "Recording.h"
 #include "SavedReplays.h"
 #include "UserFolders.h"
 
@@ -637,7 +638,9 @@ void LoadSettingsAndHighScores() {
 }
 
 void SaveSettingsAndHighScores() {
-    if (!TheUserFolders) return;
+    // A run that watches a replay is the replay's, not the player's: it
+    // leaves every saved file as it found it.
+    if (!TheUserFolders || WatchingReplay()) return;
     // One file's failure does not stop the other.
     std::string folder = TheUserFolders->ApplicationDataFolder;
     if (!folder.empty()) SaveSettingsFile(folder);
@@ -674,7 +677,7 @@ void SaveFilesThatChanged() {
 }  // namespace
 
 void SaveChangedFiles() {
-    if (!TheUserFolders) return;
+    if (!TheUserFolders || WatchingReplay()) return;
     SaveFilesThatChanged();
     KeepRowsNotSaved();
     SaveLastReplay();

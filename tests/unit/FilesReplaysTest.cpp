@@ -21,6 +21,7 @@
 #include "FrontEnd.h"
 #include "Platform.h"
 #include "PlayerHome.h"
+#include "Recording.h"
 #include "SavedFiles.h"
 #include "SavedReplays.h"
 #include "TempFolder.h"
@@ -205,6 +206,28 @@ TEST_F(KeptReplays, AWaitingRowKeepsItsReplayUntilItMovesIn) {
     EXPECT_EQ(FilesIn(Shared + "replays"), std::vector<std::string>{name});
     EXPECT_EQ(ReadFile(Shared + "replays/" + name), "Ann's game");
     EXPECT_EQ(FilesIn(Own + "replays"), std::vector<std::string>{}) << "the row waits no more";
+}
+
+// A run that watches a replay writes no saved file, whatever its options
+// and tables came to: the watched game's row and options are not the
+// player's.
+TEST_F(KeptReplays, WatchingAReplayWritesNothing) {
+    {
+        TestWorld world;
+        UserFolders folders;
+        TheUserFolders = &folders;
+        LoadSettingsAndHighScores();
+        WatchReplay(Replay());
+        WinRow("Ann", 4500, "the watched game");
+        TheGame->GameSpeed = 2;
+        SaveChangedFiles();
+        SaveSettingsAndHighScores();
+        StopWatchingReplay();
+    }
+    EXPECT_EQ(ReadFile(Table), std::string("Old\n4\n4200\nLow\n1\n100\n\n0\n0\n\n0\n0\n\n0\n0\n") + DefaultRows);
+    EXPECT_EQ(FilesIn(Shared), std::vector<std::string>{"Munchor5.0.02.HishScores"});
+    EXPECT_EQ(FilesIn(Own), std::vector<std::string>{});
+    EXPECT_EQ(FilesIn(Home + "/.config/munchor-vesper"), std::vector<std::string>{});
 }
 
 // What a player or another program leaves in the replays folder: a file of

@@ -156,6 +156,8 @@ TEST_P(WaitingRowsMove, PutsEachRowInTheTableOnce) {
         EXPECT_EQ(Count(said, ": \n"), 0) << "every line names its reason:\n" << said;
         if (run == 0)
             EXPECT_EQ(said, Replaced(Replaced(c.Line, "@", Own + "Munchor5.0.02.HishScores"), "^", Table));
+        else if (run >= c.Runs)
+            EXPECT_EQ(said, "") << "a run after the fault settles it without a word";
         if (run < c.Runs && c.Step == FileStep::MayReplace)
             EXPECT_EQ(ReadFile(Own + "Munchor5.0.02.HishScores.waiting"), Waiting) << "never merged";
     }
