@@ -16,6 +16,7 @@
 #include "Game.h"
 #include "Platform.h"
 #include "Recording.h"
+#include "ReplayOptions.h"
 #include "SavedFiles.h"
 #include "SavedReplays.h"
 #include "Screens.h"
@@ -84,7 +85,7 @@ bool GameRunning = false;
 void SaveWhenCutShort() {
     if (!GameRunning) return;
     GameRunning = false;
-    SaveSettingsAndHighScores();
+    if (!WatchingReplay()) SaveSettingsAndHighScores();
     ReportFrame("exit");
 }
 
@@ -283,9 +284,13 @@ void RunFrame() {
     game.NextFrameTicks = game.CurrentTicks + game.FrameDelay;
 
     GetAllUserInput();
-    const Uint8 screenBefore = game.ScreenToDisplay;
-    if (ScreenHandler handler = HandlerForScreen(game.ScreenToDisplay)) handler();
-    RecordGameFrame(screenBefore);
+    if (WatchingReplay()) {
+        RunWatchedFrame();
+    } else {
+        const Uint8 screenBefore = game.ScreenToDisplay;
+        if (ScreenHandler handler = HandlerForScreen(game.ScreenToDisplay)) handler();
+        RecordGameFrame(screenBefore);
+    }
     TheAudio->KeepMusicPlaying(game.ScreenToDisplay);
 
     // Sleep out the rest of the frame; a frame that overran is not made up.
@@ -310,14 +315,17 @@ void RunFrame() {
     FramesRun++;
     ShowPageGamePaused(game.GamePaused == 1);
     ReportFrame(NameForScreen(game.ScreenToDisplay));
-    if (SavesEveryChange) SaveChangedFiles();
+    if (SavesEveryChange && !WatchingReplay()) SaveChangedFiles();
     YieldToBrowser(FramesRun, game.FrameDelay);
 }
 
 int ShutDown() {
     GameRunning = false;
-    SaveSettingsAndHighScores();
-    SaveWindowChoice();
+    // A watched replay leaves every saved file as it found it.
+    if (!WatchingReplay()) {
+        SaveSettingsAndHighScores();
+        SaveWindowChoice();
+    }
     ReportFrame("exit");
     TheTiles->UnloadTileImages();
     if (SDL_JoystickOpened(0)) SDL_JoystickClose(TheControl->JoystickOne);
@@ -367,6 +375,10 @@ int RunGame(const CommandLineOptions& options) {
     SaveAtAnyEnd(SaveWhenCutShort);
     // Each finished game is kept: with the row it wins, and as the last one.
     ReplayFinishedHook = KeepReplayOfFinishedGame;
+    if (WatchingReplay() && !PrepareWatchedGame()) {
+        ShutDown();
+        return 2;
+    }
     while (TheGame->QuitGame == 0) {
         RunFrame();
         fflush(stdout);

@@ -58,7 +58,7 @@ bool HaveReplaysFolder(const std::string& folder) {
 
 void WriteReplay(const std::string& path, const std::string& bytes, bool shared) {
     std::string why, there;
-    if (ReadWholeFile(path, shared, there, &why, LargestReplayFileBytes) && there == bytes) return;
+    if (ReadFileUpTo(path, shared, LargestReplayFileBytes, there, &why) && there == bytes) return;
     if (WriteWholeFile(path, bytes, shared, &why)) return;
     if (why.empty()) why = path + ": the player may not write it";
     fprintf(stderr, "A row's replay is not kept: %s\n", why.c_str());
@@ -140,7 +140,7 @@ void CopyReplaysOfRows(const std::string& from, const std::string& to, const Hig
         auto row = wanted.find(RowPartOf(name));
         if (row == wanted.end() || row->second == 0) continue;
         std::string bytes;
-        if (!ReadWholeFile(ReplaysFolder(from) + name, false, bytes, nullptr, LargestReplayFileBytes + 1) ||
+        if (!ReadFileUpTo(ReplaysFolder(from) + name, false, LargestReplayFileBytes + 1, bytes) ||
             bytes.size() > LargestReplayFileBytes)
             continue;
         if (!haveFolder && !(haveFolder = HaveReplaysFolder(to))) return;

@@ -123,8 +123,12 @@ std::string FileFailure(const std::string& path, int error) {
 }
 
 bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text,
-                   std::string* failure, size_t mostBytes) {
-    if (!mostBytes) mostBytes = MostBytesRead;
+                   std::string* failure) {
+    return ReadFileUpTo(path, refuseLinks, MostBytesRead, text, failure);
+}
+
+bool ReadFileUpTo(const std::string& path, bool refuseLinks, size_t mostBytes, std::string& text,
+                  std::string* failure) {
     std::string ignored;
     std::string& why = failure ? *failure : ignored;
     why.clear();

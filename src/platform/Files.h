@@ -9,10 +9,13 @@
 // a hard link to somebody's other file.  False when the file cannot be read;
 // failure then stays empty when there is no file at all, and otherwise
 // holds one line's worth of why a file that is there was not read.
-// A file longer than mostBytes (64 KB unless given) reads as its first
-// mostBytes bytes.
 bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text,
-                   std::string* failure = nullptr, size_t mostBytes = 0);
+                   std::string* failure = nullptr);
+// The same for a file that may be larger (a replay from anywhere): at most
+// mostBytes are read, so a reader asking one more byte than it takes sees
+// a file too large without reading all of it.
+bool ReadFileUpTo(const std::string& path, bool refuseLinks, size_t mostBytes, std::string& text,
+                  std::string* failure = nullptr);
 
 // Replaces a file with new contents so that a crash, a full disk or a file
 // size limit leaves either the old file or the new one, whole: write a
