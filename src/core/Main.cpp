@@ -18,6 +18,7 @@
 #include "Recording.h"
 #include "ReplayOptions.h"
 #include "SavedFiles.h"
+#include "SavedReplays.h"
 #include "Screens.h"
 #include "Tiles.h"
 #include "UserFolders.h"
@@ -372,6 +373,8 @@ int RunGame(const CommandLineOptions& options) {
     }
     GameRunning = true;
     SaveAtAnyEnd(SaveWhenCutShort);
+    // Each finished game is kept: with the row it wins, and as the last one.
+    ReplayFinishedHook = KeepReplayOfFinishedGame;
     if (WatchingReplay() && !PrepareWatchedGame()) {
         ShutDown();
         return 2;

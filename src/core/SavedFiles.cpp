@@ -18,6 +18,8 @@
 #include "Audio.h"
 #include "Game.h"
 #include "Platform.h"
+#include "Recording.h"
+#include "SavedReplays.h"
 #include "UserFolders.h"
 
 namespace {
@@ -306,12 +308,151 @@ bool KeepUnreadCopy(const std::string& path, const std::string& text, bool share
     return true;
 }
 
+// Rows on their way from the waiting file into the shared table.  Before the
+// table is replaced, a mark beside the waiting file keeps them with the
+// table's text before and after, and only then is the waiting file emptied;
+// the mark goes once the table holds them.  A run that dies or fails between
+// those steps leaves the mark, and the next run tells by the table's text
+// whether the rows went in: so they go in at most once, and wait again when
+// they did not.  The mark is a line of the three texts' lengths (-1 for a
+// table that was not there), then the texts.
+struct RowsBeingMoved {
+    std::string Waiting;
+    bool TableWasThere = false;
+    std::string TableBefore, TableAfter;
+};
+
+std::string FormatMovingMark(const RowsBeingMoved& move) {
+    return std::to_string(move.Waiting.size()) + " " +
+           (move.TableWasThere ? std::to_string(move.TableBefore.size()) : std::string("-1")) + " " +
+           std::to_string(move.TableAfter.size()) + "\n" + move.Waiting + move.TableBefore +
+           move.TableAfter;
+}
+
+bool ParseMovingMark(const std::string& text, RowsBeingMoved& move) {
+    size_t end = text.find('\n');
+    long long waiting, before, after;
+    char extra;
+    if (end == std::string::npos ||
+        sscanf(text.substr(0, end).c_str(), "%lld %lld %lld%c", &waiting, &before, &after, &extra) != 3 ||
+        waiting < 0 || before < -1 || after < 0 ||
+        (unsigned long long)(waiting + (before < 0 ? 0 : before) + after) != text.size() - end - 1)
+        return false;
+    size_t at = end + 1;
+    move.Waiting = text.substr(at, size_t(waiting));
+    at += size_t(waiting);
+    move.TableWasThere = before >= 0;
+    move.TableBefore = move.TableWasThere ? text.substr(at, size_t(before)) : "";
+    move.TableAfter = text.substr(at + move.TableBefore.size());
+    return true;
+}
+
+std::string MovingMarkPath(const std::string& own) {
+    return own + WaitingRowsFileName + MovingMarkSuffix;
+}
+
+// Whether the rows of a mark went into the table, by its text now.
+enum class MoveCame { In, NotIn, Unknown };
+MoveCame HowTheMoveCame(const RowsBeingMoved& move, bool there, const std::string& table) {
+    if (there && table == move.TableAfter) return MoveCame::In;
+    if (there == move.TableWasThere && (!there || table == move.TableBefore)) return MoveCame::NotIn;
+    return MoveCame::Unknown;  // another copy has saved since
+}
+
+// The rows of an unfinished move that are neither in the table nor waiting
+// any more (the move had emptied their file), to show as waiting.
+HighScoreTables RowsOfUnfinishedMove(const std::string& own, bool there, const std::string& table) {
+    HighScoreTables rows = EmptyTables();
+    std::string markText, waitingText;
+    RowsBeingMoved move;
+    if (!ReadWholeFile(MovingMarkPath(own), false, markText) || !ParseMovingMark(markText, move))
+        return rows;
+    bool stillWaiting = ReadWholeFile(own + WaitingRowsFileName, false, waitingText) &&
+                        waitingText == move.Waiting;
+    if (!stillWaiting && HowTheMoveCame(move, there, table) == MoveCame::NotIn)
+        ParseWaitingRows(move.Waiting, rows);
+    return rows;
+}
+
+// Settles the move an earlier run began and did not finish, under both
+// locks: rows that did not go in wait again, and the mark goes.  False
+// while the mark stays (no rows move then).
+bool SettleUnfinishedMove(const std::string& own, const std::string& path, bool there,
+                          const std::string& table) {
+    std::string markPath = MovingMarkPath(own), waitingPath = own + WaitingRowsFileName;
+    std::string markText, waitingText, why;
+    if (!ReadWholeFile(markPath, false, markText, &why)) {
+        if (why.empty()) return true;  // no move was left unfinished
+        fprintf(stderr, "The rows waiting in %s are not moved into %s: %s\n", waitingPath.c_str(),
+                path.c_str(), why.c_str());
+        return false;
+    }
+    RowsBeingMoved move;
+    if (!ParseMovingMark(markText, move)) {
+        fprintf(stderr, "%s: not a mark the game wrote; the rows it held count as moved\n",
+                markPath.c_str());
+    } else {
+        bool stillWaiting = ReadWholeFile(waitingPath, false, waitingText) && waitingText == move.Waiting;
+        MoveCame came = HowTheMoveCame(move, there, table);
+        if (!stillWaiting && came == MoveCame::NotIn) {
+            HighScoreTables rows, waiting;
+            ParseWaitingRows(move.Waiting, rows);
+            ParseWaitingRows(waitingText, waiting);
+            if (!WriteWholeFile(waitingPath, FormatWaitingRows(MergeAddedRows(rows, waiting)), false,
+                                &why)) {
+                if (why.empty()) why = waitingPath + ": the player may not replace it";
+                fprintf(stderr, "The rows of an unfinished move stay in %s, not moved into %s: %s\n",
+                        markPath.c_str(), path.c_str(), why.c_str());
+                return false;
+            }
+        } else if (!stillWaiting && came == MoveCame::Unknown) {
+            fprintf(stderr, "%s changed after a run began moving the rows of %s into it; they count "
+                    "as moved\n", path.c_str(), waitingPath.c_str());
+        }
+    }
+    if (RemoveFile(markPath, &why)) return true;
+    fprintf(stderr, "The rows waiting in %s are not moved into %s: %s\n", waitingPath.c_str(),
+            path.c_str(), why.c_str());
+    return false;
+}
+
+// Takes the waiting rows out of their file for the table: the mark first,
+// then the file emptied.  False, with one line saying why, when the rows
+// stay waiting (a file the player cannot replace is read, never moved).
+bool BeginMove(const std::string& own, const std::string& path, const RowsBeingMoved& move) {
+    std::string waitingPath = own + WaitingRowsFileName, why, ignored;
+    bool marked = WriteWholeFile(MovingMarkPath(own), FormatMovingMark(move), false, &why);
+    if (marked && WriteWholeFile(waitingPath, FormatWaitingRows(EmptyTables()), false, &why))
+        return true;
+    if (why.empty())
+        why = (marked ? waitingPath : MovingMarkPath(own)) + ": the player may not replace it";
+    // A mark left by a failed removal is settled by the next run: the rows
+    // still wait.
+    if (marked) RemoveFile(MovingMarkPath(own), &ignored);
+    fprintf(stderr, "The rows waiting in %s stay there, not moved into %s: %s\n", waitingPath.c_str(),
+            path.c_str(), why.c_str());
+    return false;
+}
+
+// The table was not replaced: the rows wait again, and the mark goes.
+void UndoMove(const std::string& own, const std::string& path, const RowsBeingMoved& move) {
+    std::string waitingPath = own + WaitingRowsFileName, why;
+    if (!WriteWholeFile(waitingPath, move.Waiting, false, &why)) {
+        if (why.empty()) why = waitingPath + ": the player may not replace it";
+        fprintf(stderr, "The rows that waited for %s are kept in %s until the next run, not in %s: "
+                "%s\n", path.c_str(), MovingMarkPath(own).c_str(), waitingPath.c_str(), why.c_str());
+        return;
+    }
+    RemoveFile(MovingMarkPath(own), &why);  // a mark left now is settled as rows still waiting
+}
+
 // Ranks rows into the table in a folder, under the folder's lock: the rows
 // waiting in waitingFolder (when given) and then `rows`' added ones.  Rows
-// that waited are taken out of their file once the table holds them.  A
-// table that is there but cannot be read is never replaced, nor one that
-// would gain nothing.  False when the table was not written; why then says
-// so, or stays empty when the player simply may not write there.
+// that waited leave their file before the table takes them, and come back
+// to it when the table could not be written.  A table that is there but
+// cannot be read is never replaced, nor one that would gain nothing.  False
+// when the table was not written; why then says so, or stays empty when the
+// player simply may not write there.
 bool MergeIntoTable(const std::string& folder, const HighScoreTables& rows,
                     const std::string& waitingFolder, std::string& why) {
     bool shared = FolderIsShared(folder);
@@ -335,19 +476,36 @@ bool MergeIntoTable(const std::string& folder, const HighScoreTables& rows,
     std::unique_ptr<FolderLock> waitingLock;
     if (!waitingFolder.empty()) waitingLock.reset(new FolderLock(waitingFolder, LockFor::Writing));
     HighScoreTables waiting;
+    RowsBeingMoved move;
     bool moving = waitingLock && waitingLock->Held() &&
-                  ReadWaitingRows(waitingFolder, waiting, ignored);
+                  SettleUnfinishedMove(waitingFolder, path, there, text) &&
+                  ReadWaitingRows(waitingFolder, waiting, ignored) &&
+                  ReadWholeFile(waitingFolder + WaitingRowsFileName, false, move.Waiting);
     if (there && !moving && !TablesGainedRows(rows)) return true;
-    if (moving) onDisk = MergeAddedRows(waiting, onDisk);
     if (there && !HighScoreTextReadWhole(text) && !KeepUnreadCopy(path, text, shared, why))
         return false;
-    if (!WriteWholeFile(path, FormatHighScoreTables(MergeAddedRows(rows, onDisk)), shared, &why))
+    if (moving) {
+        move.TableWasThere = there;
+        move.TableBefore = there ? text : "";
+        move.TableAfter = FormatHighScoreTables(MergeAddedRows(rows, MergeAddedRows(waiting, onDisk)));
+        moving = BeginMove(waitingFolder, path, move);
+        if (!moving && there && !TablesGainedRows(rows)) return true;
+    }
+    std::string table = moving ? move.TableAfter : FormatHighScoreTables(MergeAddedRows(rows, onDisk));
+    // The rows' replays go first, so that a row never stands without its
+    // own; those of rows the table does not keep go again after it.
+    SaveReplaysOfRows(folder, rows);
+    if (moving) CopyReplaysOfRows(waitingFolder, folder, waiting);
+    if (!WriteWholeFile(path, table, shared, &why)) {
+        if (moving) UndoMove(waitingFolder, path, move);
         return false;
-    if (moving && !WriteWholeFile(waitingFolder + WaitingRowsFileName,
-                                  FormatWaitingRows(EmptyTables()), false, &ignored))
-        fprintf(stderr, "The rows that waited for %s are in it now, but %s%s could not be "
-                "emptied: %s\n", path.c_str(), waitingFolder.c_str(), WaitingRowsFileName,
-                ignored.c_str());
+    }
+    DropReplaysOfRowsGone(folder);
+    if (moving) {
+        // A mark left now is settled by the next run: the table holds its rows.
+        RemoveFile(MovingMarkPath(waitingFolder), &ignored);
+        DropReplaysOfRowsGone(waitingFolder);
+    }
     return true;
 }
 
@@ -372,6 +530,8 @@ std::string KeepRowsWaiting(const std::string& own, const HighScoreTables& now, 
                     if (merged.Added[mode][row] == ThisRunsMark) waitingNow++;
             if (WriteWholeFile(path, FormatWaitingRows(merged), false, &why)) {
                 kept = true;
+                SaveReplaysOfRows(own, ours);
+                DropReplaysOfRowsGone(own);
                 std::string where = " wait in " + path + " for the next run that can write the shared table";
                 if (waitingNow == rows) return "; this run's rows" + where;
                 return "; " + std::to_string(waitingNow) + " of this run's " + std::to_string(rows) +
@@ -395,7 +555,8 @@ bool SaveHighScoreFile(const std::string& folder) {
     // A run that added no row and has no rows waiting leaves a table that is
     // there as it is, even one that reads badly; only the first run writes
     // the table.
-    bool anyWaiting = !own.empty() && ReadWholeFile(own + WaitingRowsFileName, false, text);
+    bool anyWaiting = !own.empty() && (ReadWholeFile(own + WaitingRowsFileName, false, text) ||
+                                       ReadWholeFile(MovingMarkPath(own), false, text));
     if (!gained && !anyWaiting && (ReadWholeFile(path, shared, text, &why) || !why.empty()))
         return true;
     why.clear();
@@ -420,19 +581,23 @@ void MarkRowsSaved() { std::memset(TheGame->HighScoreRowAdded, 0, sizeof TheGame
 namespace {
 void LoadHighScores(const std::string& folder) {
     std::string text;
+    bool there = false;
     {
         // Shared, so that another copy's save is never seen half-way.
         FolderLock lock(folder, LockFor::Reading);
-        if (ReadWholeFile(folder + HighScoreFileName, FolderIsShared(folder), text))
-            ParseHighScoresText(text);
+        there = ReadWholeFile(folder + HighScoreFileName, FolderIsShared(folder), text);
+        if (there) ParseHighScoresText(text);
     }
-    // Rows waiting for the shared table show in it, as rows read.
+    // Rows waiting for the shared table show in it, as rows read, and so do
+    // those of a move into it that a run left unfinished.
     std::string own, ignored;
     if (!WaitingRowsFolderFor(folder, own)) return;
     FolderLock lock(own, LockFor::Reading);
     HighScoreTables waiting;
-    if (!ReadWaitingRows(own, waiting, ignored)) return;
-    HighScoreTables shown = MergeAddedRows(waiting, TablesOf(*TheGame));
+    bool anyWaiting = ReadWaitingRows(own, waiting, ignored);
+    HighScoreTables unfinished = RowsOfUnfinishedMove(own, there, text);
+    if (!anyWaiting && !TablesGainedRows(unfinished)) return;
+    HighScoreTables shown = MergeAddedRows(unfinished, MergeAddedRows(waiting, TablesOf(*TheGame)));
     std::memset(shown.Added, 0, sizeof shown.Added);
     PutTables(shown, *TheGame);
 }
@@ -473,13 +638,16 @@ void LoadSettingsAndHighScores() {
 }
 
 void SaveSettingsAndHighScores() {
-    if (!TheUserFolders) return;
+    // A run that watches a replay is the replay's, not the player's: it
+    // leaves every saved file as it found it.
+    if (!TheUserFolders || WatchingReplay()) return;
     // One file's failure does not stop the other.
     std::string folder = TheUserFolders->ApplicationDataFolder;
     if (!folder.empty()) SaveSettingsFile(folder);
     folder = TheUserFolders->SharedDocumentsFolder;
     if (!folder.empty() && SaveHighScoreFile(folder)) MarkRowsSaved();
     KeepRowsNotSaved();
+    SaveLastReplay();
 }
 
 namespace {
@@ -509,7 +677,8 @@ void SaveFilesThatChanged() {
 }  // namespace
 
 void SaveChangedFiles() {
-    if (!TheUserFolders) return;
+    if (!TheUserFolders || WatchingReplay()) return;
     SaveFilesThatChanged();
     KeepRowsNotSaved();
+    SaveLastReplay();
 }

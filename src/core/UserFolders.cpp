@@ -15,6 +15,9 @@ const char* const SettingsFileName = "Munchor5.0.02.config";
 const char* const HighScoreFileName = "Munchor5.0.02.HishScores";
 const char* const WaitingRowsFileName = "Munchor5.0.02.HishScores.waiting";
 const char* const UnreadCopySuffix = ".unread";
+const char* const MovingMarkSuffix = ".moving";
+const char* const ReplaysFolderName = "replays/";
+const char* const LastReplayFileName = "last.replay";
 
 namespace {
 char* CopyOf(const std::string& text) {

@@ -4,6 +4,9 @@
 // found when it is made.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "SDL.h"
 
 class UserFolders {
 public:
@@ -21,6 +24,19 @@ public:
     // This run's rows not yet saved, as last kept for a run that ends
     // without a word (RowsLeft).
     std::string RowsKeptIfLeft;
+    // This run's finished games that may have won a row, newest last, each
+    // with its replay's bytes, to keep with its row when the row is saved.
+    struct FinishedGame {
+        Uint8 Mode;
+        Uint16 Level;
+        Uint32 Score;
+        std::string Replay;
+    };
+    std::vector<FinishedGame> FinishedGames;
+    // The last game played, kept whether or not it won a row; empty until a
+    // game finished; LastReplaySaved once it is in the player's folder.
+    std::string LastReplay;
+    bool LastReplaySaved = true;
 };
 
 extern UserFolders* TheUserFolders;
@@ -30,6 +46,13 @@ extern const char* const HighScoreFileName;
 // Beside the player's own table: rows that the shared table refused, which
 // wait for the next run that can write it.
 extern const char* const WaitingRowsFileName;
+// Beside the waiting rows' file: the mark of rows on their way from it into
+// the shared table.
+extern const char* const MovingMarkSuffix;
+// Beside a table: the folder of its rows' replays; and in the player's own
+// folder, the last game played.
+extern const char* const ReplaysFolderName;
+extern const char* const LastReplayFileName;
 // Beside a table: its text as found, when the reader could not take it whole
 // and a save replaced it.
 extern const char* const UnreadCopySuffix;

@@ -15,12 +15,19 @@
 namespace {
 const mode_t SharedFileMode = 0664;   // the games group may replace it too
 const mode_t PrivateFileMode = 0644;
+const mode_t SharedFolderMode = 02775;   // the games group's, as the shared folder itself
+const mode_t PrivateFolderMode = 0755;
 // The saved files are a few hundred bytes; nothing beyond this is ever read.
 const size_t MostBytesRead = 64 * 1024;
 const char* const SaveFilePrefix = ".munchor-save-";
 // A temporary file untouched this long belongs to a save that was cut off;
 // a live save finishes in well under a second.
 const time_t AbandonedSaveFileSeconds = 60 * 60;
+
+// The errno a test makes this step fail with; 0 lets it run.
+int Fault(FileStep step, const std::string& path) {
+    return FileStepFault ? FileStepFault(step, path) : 0;
+}
 
 bool WriteAll(int fd, const std::string& text) {
     size_t done = 0;
@@ -73,6 +80,10 @@ bool MayReplace(const std::string& path, std::string& why) {
         return false;
     }
     if (!S_ISREG(info.st_mode)) return true;
+    if (int error = Fault(FileStep::MayReplace, path)) {
+        errno = error;
+        return false;
+    }
     return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
@@ -172,14 +183,23 @@ bool WriteWholeFile(const std::string& path, const std::string& text, bool share
     std::string folder = FolderOf(path);
     std::string temporary = folder + SaveFilePrefix + "XXXXXX";
     int fd = mkstemp(&temporary[0]);
+    if (int error = fd >= 0 ? Fault(FileStep::Create, path) : 0) {
+        close(fd);
+        unlink(temporary.c_str());
+        fd = -1;
+        errno = error;
+    }
     if (fd < 0) {
         // A folder the player may not write in is no failure to report.
         if (errno != EACCES && errno != EPERM && errno != EROFS) why = FileFailure(path, errno);
         return false;
     }
-    bool ok = WriteAll(fd, text) && fsync(fd) == 0 &&
+    int error = 0;
+    bool ok = !(error = Fault(FileStep::Write, path)) && WriteAll(fd, text) &&
+              !(error = Fault(FileStep::Sync, path)) && fsync(fd) == 0 &&
               fchmod(fd, shared ? SharedFileMode : PrivateFileMode) == 0;
-    int error = errno;
+    if (error) errno = error;
+    error = errno;
     if (close(fd) != 0 && ok) {
         ok = false;
         error = errno;
@@ -189,8 +209,8 @@ bool WriteWholeFile(const std::string& path, const std::string& text, bool share
         why = FileFailure(path, error);
         return false;
     }
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
+    if ((error = Fault(FileStep::Rename, path)) || rename(temporary.c_str(), path.c_str()) != 0) {
+        if (!error) error = errno;
         unlink(temporary.c_str());
         if (error == EPERM || error == EACCES) return RewriteInPlace(path, text, shared, why);
         why = FileFailure(path, error);
@@ -203,6 +223,59 @@ bool WriteWholeFile(const std::string& path, const std::string& text, bool share
         close(folderFd);
     }
     return true;
+}
+
+bool MakeFolder(const std::string& folder, bool shared, std::string* failure) {
+    // A trailing separator would look through a link in the folder's place.
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    std::string ignored;
+    std::string& why = failure ? *failure : ignored;
+    why.clear();
+    mode_t mode = shared ? SharedFolderMode : PrivateFolderMode;
+    if (mkdir(path.c_str(), mode) == 0) {
+        // Whatever the umask, as the shared files' modes.
+        if (chmod(path.c_str(), mode) != 0) why = FileFailure(path, errno);
+        return why.empty();
+    }
+    if (errno != EEXIST) {
+        why = FileFailure(path, errno);
+        return false;
+    }
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) {
+        why = FileFailure(path, errno);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) return true;
+    why = path + (S_ISLNK(info.st_mode) ? ": a symbolic link" : ": not a folder");
+    return false;
+}
+
+std::vector<std::string> PlainFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return names;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return names;
+    }
+    while (dirent* entry = readdir(dir)) {
+        struct stat info;
+        if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            names.push_back(entry->d_name);
+    }
+    closedir(dir);
+    return names;
+}
+
+bool RemoveFile(const std::string& path, std::string* failure) {
+    if (failure) failure->clear();
+    int error = Fault(FileStep::Remove, path);
+    if (!error && unlink(path.c_str()) != 0 && errno != ENOENT) error = errno;
+    if (error && failure) *failure = FileFailure(path, error);
+    return !error;
 }
 
 void RemoveStaleSaveFiles(const std::string& folder) {

@@ -2,6 +2,7 @@
 // or a crash leaves in their place.
 #pragma once
 #include <string>
+#include <vector>
 
 // Reads a whole file into text.  With refuseLinks only a regular file with
 // exactly one name is read: neither a symbolic link in the file's place nor
@@ -28,6 +29,27 @@ bool ReadFileUpTo(const std::string& path, bool refuseLinks, size_t mostBytes, s
 // player simply may not write the file.
 bool WriteWholeFile(const std::string& path, const std::string& text, bool shared,
                     std::string* failure = nullptr);
+
+// Removes a file (not through a symbolic link: the link itself goes).  True
+// when it is gone, or was never there; otherwise failure holds why.
+bool RemoveFile(const std::string& path, std::string* failure = nullptr);
+
+// Makes a folder for saved files when it is not there yet (in a shared
+// folder open to the folder's group, as the shared files are).  True when a
+// folder, itself and not a symbolic link, stands at path; otherwise failure
+// holds why.
+bool MakeFolder(const std::string& path, bool shared, std::string* failure = nullptr);
+
+// The names of the regular files in a folder (no links, no folders), none
+// when it cannot be read.
+std::vector<std::string> PlainFilesIn(const std::string& folder);
+
+// The steps of a save that may fail.  A test sets FileStepFault to make one
+// of them fail (its return is the errno the step then fails with), or to
+// end the program there, as a crash or a full disk would; nullptr, as the
+// game leaves it, lets every step run.
+enum class FileStep { MayReplace, Create, Write, Sync, Rename, Remove };
+inline int (*FileStepFault)(FileStep step, const std::string& path) = nullptr;
 
 // Removes the game's own temporary files that an earlier, interrupted save
 // left in a folder: only regular files named like them, owned by the player

@@ -7,7 +7,8 @@
 int FinishProgram(int status);
 
 // Ends of a session that skip the game's own quit still save: a hang-up
-// (SIGHUP, as at a logout) becomes a quit like SIGTERM; and where the
+// (SIGHUP, as at a logout, unless it was not left at its default: nohup)
+// becomes a quit like SIGTERM; and where the
 // display library ends the program itself (the X server gone: Xlib calls
 // exit), `save` runs on the way out, touching no display.  Called once the
 // game runs; `save` must do nothing once the game's own shutdown has begun.

@@ -5,13 +5,14 @@ at once, every time, and saves nothing; SIGTERM is a normal quit that
 saves; the desktop writes no file until it exits, however the options
 change; a pipe in place of a data file reads as a missing file."""
 import os
+import shutil
 import signal
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import GameRun, desktop_of, shared_folder_is_private, stop_display  # noqa: E402
+from harness import PROGRAM, GameRun, desktop_of, shared_folder_is_private, stop_display  # noqa: E402
 from test_journey import play_until_the_game_ends, scores_text, write  # noqa: E402
 
 DEFAULT_ROWS = ["Zub+Ora", "10", "5000", "quorquorle", "9", "4000", "S.D.L.", "8", "3000",
@@ -131,6 +132,37 @@ class SessionEnds(unittest.TestCase):
             run.process.send_signal(signal.SIGHUP)
             self.assertEqual(run.wait_exit(timeout=30), 0)
             self.assert_row_kept(run)
+
+    def test_hang_up_under_nohup_leaves_the_game_running(self):
+        # nohup starts the game with SIGHUP ignored: whoever did so wants the
+        # game to outlive the terminal, so a hang-up changes nothing.
+        with GameRun(program=shutil.which("nohup"), arguments=[PROGRAM]) as run:
+            run.start()
+            run.wait_started()
+            run.process.send_signal(signal.SIGHUP)
+            # A quit would end the game within a frame or two.
+            run.wait_frames(30)
+            self.assertIsNone(run.process.poll(), run.stderr)
+            self.assertFalse(run.exited, "the report says the game went on")
+            run.key("Escape")
+            self.assertEqual(run.wait_exit(), 0)
+
+    def test_a_won_row_keeps_the_game_as_its_replay(self):
+        # The game just played is kept twice: beside the table, named by the
+        # row, and as the last game played; both are the replay file's bytes.
+        with GameRun() as run:
+            self.win_a_row(run)
+            run.process.send_signal(signal.SIGTERM)
+            self.assertEqual(run.wait_exit(timeout=30), 0)
+            self.assert_row_kept(run)
+            folder = os.path.dirname(run.scores_file)
+            with open(os.path.join(folder, "last.replay"), "rb") as f:
+                last = f.read()
+            self.assertEqual(last[:4], b"MVRP")
+            kept = os.listdir(os.path.join(folder, "replays"))
+            self.assertEqual(len(kept), 1, kept)
+            with open(os.path.join(folder, "replays", kept[0]), "rb") as f:
+                self.assertEqual(f.read(), last)
 
     def test_the_x_server_going_away_keeps_the_row(self):
         with desktop_of((1280, 1024)) as desktop:
