@@ -121,6 +121,14 @@ void PointerEventToFrame(SDL_Event& event) {
 
 }  // namespace
 
+bool NameCharacterTyped(Uint8 character) {
+    if (character == 0 || character == '<' || character == '>') return false;  // edits, not letters
+    for (int key = SDLK_FIRST; key < SDLK_LAST; key++)
+        for (int shift = 0; shift < 2; shift++)
+            if (CharacterForKey(SDLKey(key), shift != 0) == character) return true;
+    return false;
+}
+
 void GetAllUserInput() {
     Control& c = *TheControl;
     for (int slot = 0; slot < InputDeviceCount; slot++)

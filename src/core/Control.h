@@ -26,6 +26,10 @@ enum InputDirection {
 // Half of a stick's full deflection presses a direction.
 const Sint16 JoystickThreshold = 16384;
 
+// True for a character a key types into a name on the name-entry screen
+// (Backspace and Return edit it, they are no letters of it).
+bool NameCharacterTyped(Uint8 character);
+
 class Control {
 public:
     Control();

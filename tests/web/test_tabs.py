@@ -6,6 +6,7 @@ Run: /usr/bin/python3 -m unittest discover -s tests/web -p 'test_tabs.py'
 (needs the site built by scripts/build-web.sh).
 """
 import os
+import re
 import sys
 import unittest
 
@@ -13,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import journeys  # noqa: E402
 from test_saves import SCORES, store, stored, table_text  # noqa: E402
+from test_rows_left import LEFT  # noqa: E402
 
 
 
@@ -91,8 +93,50 @@ class TwoTabs(browser.BrowserTestCase):
         self.assertGreaterEqual(page.driver.execute_async_script(LOCK, 5000), 0,
                                 "had once the other tab let it go")
 
-    def quit(self, page):
-        errors = page.console_errors()
+    def test_a_tab_held_up_past_its_lease_does_not_write_over_a_newer_table(self):
+        """On a plain-http host the lock is a lease: tab A, held up inside
+        its save (the table read, its write not yet made) until the lease
+        ran out, loses the lock to tab B, which stores a row of its own; A's
+        write is then refused, and A reads the table again and merges, so
+        that both rows are kept once."""
+        server = browser.SiteServer(host="munchor.test")
+        self.addCleanup(server.close)
+        page = browser.Chromium(server)
+        self.addCleanup(self.quit, page, [r"Another tab took the saved files' lock",
+                                          r"Could not save the high scores: .*I/O error"])
+        page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                    {"source": browser.page_script("hold-writes.js")})
+        page.navigate(server.url(page="icon.png"))
+        store(page, SCORES, table_text([("Nil", 1, 0)] * 10))
+        page.script("localStorage.setItem(arguments[0], arguments[1]);",
+                    LEFT + "a", "1\nann\n3\n450\n0\n")
+        page.open(holdwrite=1, lease=1000)
+        first = page.driver.current_window_handle
+        page.wait_until(lambda p: p.script("return !!window.munchorWriteHeld;"),
+                        "A's save held up inside the lock")
+        self.assertNotIn("ann", stored(page, SCORES))
+        page.open_window()
+        page.navigate(server.url(page="icon.png"))
+        page.script("localStorage.setItem(arguments[0], arguments[1]);",
+                    LEFT + "b", "1\nbob\n3\n300\n0\n")
+        page.open()
+        page.wait_until(lambda p: "bob\n" in (stored(p, SCORES) or ""),
+                        "B's row stored once A's lease ran out")
+        page.switch_window(first)
+        page.script("window.munchorLetWriteGo();")
+        table = {}
+
+        def both_stored(p):
+            table["text"] = stored(p, SCORES) or ""
+            return "ann\n" in table["text"] and "bob\n" in table["text"]
+        page.wait_until(both_stored, "A's row merged into B's table")
+        rows = table["text"].split("\n")
+        self.assertEqual((1, 1, 8), (rows.count("ann"), rows.count("bob"), rows.count("Nil")),
+                         table["text"])
+
+    def quit(self, page, allowed=()):
+        errors = [e for e in page.console_errors()
+                  if not any(re.search(pattern, e) for pattern in allowed)]
         page.quit()
         self.assertEqual([], errors, "the page logged errors")
 
