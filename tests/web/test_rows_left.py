@@ -96,7 +96,7 @@ class RowsLeft(browser.BrowserTestCase):
         page.wait_frames(journeys.DEAF_FRAMES)
         self.assertIsNone(page.script(SAVES_LINE))
         self.assertEqual(table, stored(page, SCORES))
-        self.expect_errors(page, [r"Rows a page of the game left could not be read \((%s)\)"
+        self.expect_errors(page, [r"Rows a page of the game left could not be read \([^)]*(%s)\)"
                                   % "|".join(re.escape(why) for _, why in refused.values())])
 
     def test_a_frozen_pages_rows_taken_by_another_page_are_stored_once(self):
@@ -113,6 +113,7 @@ class RowsLeft(browser.BrowserTestCase):
         first = page.driver.current_window_handle
         page.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
         second = page.open_window()
+        page.navigate(page.server.url(page="icon.png"))
         page.wait_until(lambda p: LEFT in " ".join(p.script(RECORDS)), "A's rows kept as it froze")
         self.start(page)
         page.wait_until(lambda p: rows_named(stored(p, SCORES), "ann") == 1, "B stored A's row")
