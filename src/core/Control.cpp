@@ -123,9 +123,11 @@ void PointerEventToFrame(SDL_Event& event) {
 
 bool NameCharacterTyped(Uint8 character) {
     if (character == 0 || character == '<' || character == '>') return false;  // edits, not letters
-    for (int key = SDLK_FIRST; key < SDLK_LAST; key++)
+    // Every key that types has a code below 256, but the keypad's plus.
+    for (int key = 0; key <= 256; key++)
         for (int shift = 0; shift < 2; shift++)
-            if (CharacterForKey(SDLKey(key), shift != 0) == character) return true;
+            if (CharacterForKey(SDLKey(key < 256 ? key : SDLK_KP_PLUS), shift != 0) == character)
+                return true;
     return false;
 }
 
