@@ -200,9 +200,13 @@ var MunchorSaves = {
     });
   },
 
-  // The paths of the page's folder at its last copy, to tell a file this
-  // page removed (a save's temporary file, renamed) from one another tab
-  // added: only the first is removed from the store.
+  // The paths of the page's folder at its last copy, each with its time
+  // then, to tell a file this page removed (a save's temporary file,
+  // renamed; a replay whose row was pushed off) from one another tab added:
+  // only the first is removed from the store; and a file another tab
+  // removed from the store from one this page wrote: a file gone from the
+  // store that this page has not changed since is removed here too, never
+  // copied back.
   seen: {},
 
   // Resolves once the copy is whole in the store; rejects, after telling
@@ -211,6 +215,17 @@ var MunchorSaves = {
     var mount = MunchorSaves.mount;
     if (!mount) return Promise.resolve();
     return MunchorSaves.sets(mount).then(function (sets) {
+      var seenBefore = MunchorSaves.seen;
+      var goneElsewhere = Object.keys(sets.local.entries).filter(function (path) {
+        return !sets.remote.entries[path] &&
+               seenBefore[path] === sets.local.entries[path].timestamp.getTime();
+      }).sort().reverse();  // what a folder holds before the folder
+      goneElsewhere.forEach(function (path) {
+        try {
+          if (FS.isDir(FS.stat(path).mode)) FS.rmdir(path); else FS.unlink(path);
+        } catch (e) {}  // a folder that still holds a file of this page's stays
+        if (!FS.analyzePath(path).exists) delete sets.local.entries[path];
+      });
       var from = toStore ? sets.local : sets.remote;
       var to = toStore ? sets.remote : sets.local;
       var paths = Object.keys(from.entries).filter(function (path) {
@@ -219,13 +234,10 @@ var MunchorSaves = {
         return !there || there.timestamp.getTime() < entry.timestamp.getTime();
       }).sort();  // a folder before what it holds
       var removed = !toStore ? [] : Object.keys(to.entries).filter(function (path) {
-        return !from.entries[path] && MunchorSaves.seen[path];
+        return !from.entries[path] && seenBefore[path] !== undefined;
       });
-      var seen = {};
-      Object.keys(sets.local.entries).concat(toStore ? [] : paths).forEach(function (path) {
-        seen[path] = true;
-      });
-      if (!paths.length && !removed.length) return { seen: seen };
+      var settle = function () { return MunchorSaves.localTimes(mount); };
+      if (!paths.length && !removed.length) return { seen: settle() };
       var lease = toStore && MunchorSaves.lease;
       return MunchorIdbfs.done(sets.remote.db, toStore ? 'readwrite' : 'readonly', function (store) {
         if (lease) {
@@ -255,7 +267,7 @@ var MunchorSaves = {
           }
         });
         removed.forEach(function (path) { store.delete(path); });
-      }).then(function () { return { seen: seen, wrote: toStore }; });
+      }).then(function () { return { seen: settle(), wrote: toStore }; });
     }).then(function (copy) {
       MunchorSaves.seen = copy.seen;
       if (copy.wrote) MunchorSaves.stored();
@@ -271,6 +283,18 @@ var MunchorSaves = {
       MunchorSaves.storeFailed(e);
       throw e;
     });
+  },
+
+  // The page's folder as path -> time, as a copy leaves it.
+  localTimes: function (mount) {
+    var times = {};
+    IDBFS.getLocalSet(mount, function (error, local) {
+      if (error) return;
+      Object.keys(local.entries).forEach(function (path) {
+        times[path] = local.entries[path].timestamp.getTime();
+      });
+    });
+    return times;
   },
 
   // True once after a write found the folder's lock taken by another tab

@@ -134,6 +134,28 @@ class TwoTabs(browser.BrowserTestCase):
         self.assertEqual((1, 1, 8), (rows.count("ann"), rows.count("bob"), rows.count("Nil")),
                          table["text"])
 
+    def test_a_file_one_tab_removed_is_not_stored_again_by_another(self):
+        """Replays come and go with their rows: tab B removes one whose row
+        was pushed off, and tab A, which had it from an earlier copy, no
+        longer keeps it, nor stores it again at its next save."""
+        page = self.open_browser()
+        first = page.driver.current_window_handle
+        page.open()
+        wait_for_saves(page)
+        self.assertGreaterEqual(page.driver.execute_async_script(WRITE, REPLAY, "game"), 0)
+        page.open_window()
+        page.open()
+        wait_for_saves(page)
+        self.assertEqual("game", stored_in_folder(page, REPLAY))
+        self.assertGreaterEqual(page.driver.execute_async_script(WRITE, REPLAY, None), 0)
+        self.assertIsNone(stored_in_folder(page, REPLAY), "removed from the store")
+        page.switch_window(first)
+        self.assertGreaterEqual(page.driver.execute_async_script(WRITE, OTHER, "next"), 0)
+        self.assertEqual("next", stored_in_folder(page, OTHER))
+        self.assertIsNone(stored_in_folder(page, REPLAY), "not stored again by the tab that had it")
+        self.assertFalse(page.script("return Module.FS.analyzePath(arguments[0]).exists;", REPLAY),
+                         "nor kept in its folder")
+
     def quit(self, page, allowed=()):
         errors = [e for e in page.console_errors()
                   if not any(re.search(pattern, e) for pattern in allowed)]
@@ -146,6 +168,52 @@ LOCK = """
 const done = arguments[arguments.length - 1];
 MunchorSaves.lock('/munchor-vesper/', true, arguments[0]).then(done);
 """
+
+REPLAY = "/munchor-vesper/replays/row.replay"
+OTHER = "/munchor-vesper/replays/other.replay"
+
+# Under the game's own folder lock, as a save does: brings in what other
+# tabs stored, writes the file (or removes it, for no text) and stores the
+# folder.  The lock's id, or -1.
+WRITE = """
+const [path, text, done] = arguments;
+MunchorSaves.lock('/munchor-vesper/', true, 5000).then(async (id) => {
+  if (id < 0) return done(id);
+  await MunchorSaves.pull();
+  if (text === null) {
+    Module.FS.unlink(path);
+  } else {
+    Module.FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+    Module.FS.writeFile(path, text);
+  }
+  await MunchorSaves.push();
+  MunchorSaves.release(id);
+  done(id);
+});
+"""
+
+# A stored file of a folder inside the game's folder: its text, or None.
+STORED_IN_FOLDER = """
+const [path, done] = arguments;
+const request = indexedDB.open('/munchor-vesper');
+request.onsuccess = () => {
+  const db = request.result;
+  const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get(path);
+  get.onsuccess = () => {
+    db.close();
+    done(get.result ? new TextDecoder('latin1').decode(get.result.contents) : null);
+  };
+};
+"""
+
+
+def stored_in_folder(page, path):
+    return page.driver.execute_async_script(STORED_IN_FOLDER, path)
+
+
+def wait_for_saves(page):
+    page.wait_until(lambda p: p.script("return typeof MunchorSaves !== 'undefined' && "
+                                       "!!MunchorSaves.mount;"), "the game's saved files mounted")
 
 
 if __name__ == "__main__":
