@@ -104,14 +104,18 @@ var MunchorIdbfs = {
     return store.indexNames.contains('timestamp');
   },
 
-  // Every record of a store: { path: record }.
+  // Every file's record of a store: { path: record }.  The database is
+  // named after its folder; a key outside the folder is no file of it (the
+  // folder's lock, web/saves.js).
   records: function (db) {
     if (!db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) return Promise.resolve({});
     return MunchorIdbfs.done(db, 'readonly', function (store, found) {
       store.openCursor().onsuccess = function (event) {
         var cursor = event.target.result;
         if (!cursor) return;
-        found[cursor.primaryKey] = cursor.value;
+        var key = cursor.primaryKey;
+        if (key === db.name || (typeof key === 'string' && key.indexOf(db.name + '/') === 0))
+          found[key] = cursor.value;
         cursor.continue();
       };
     });

@@ -49,6 +49,10 @@ var MunchorSaves = {
 
   lock: function (folder, exclusive, wait) {
     if (!navigator.locks) return MunchorSaves.lockByRecord(folder, wait);
+    return MunchorSaves.webLock(folder, exclusive, wait);
+  },
+
+  webLock: function (folder, exclusive, wait) {
     return new Promise(function (granted) {
       var id = MunchorSaves.nextLock++;
       var givenUp = false;
@@ -71,13 +75,23 @@ var MunchorSaves = {
   },
 
   // The lock as a record, for pages without navigator.locks; a reader
-  // holds it alone too, as a save's lock is held for milliseconds.
+  // holds it alone too, as a save's lock is held for milliseconds.  The
+  // folder's lock is a record in the folder's own database, beside its
+  // files, so that a write of the files checks in its own transaction that
+  // this tab still holds it: a tab held up (frozen) past its lease may have
+  // lost it to another tab, which has written since.  Other locks (the
+  // rows pages left) are records in a database of their own.
   LockDatabase: 'munchor-vesper-locks',
   LockStore: 'locks',
   LeaseMilliseconds: 15000,        // longer than any save holds the lock
   LockTryMilliseconds: 25,
   tab: Date.now().toString(36) + Math.random().toString(36).slice(2),
   lockDatabase: null,
+  lease: null,                     // the folder's lock this tab holds: { key, owner }
+  leaseLost: false,                // a write found the lease another tab's
+
+  // The folder's lock record's key: beside the folder's paths, never one.
+  leaseKey: function (point) { return point + ' lock'; },
 
   openLockDatabase: function () {
     if (!MunchorSaves.lockDatabase) {
@@ -95,10 +109,10 @@ var MunchorSaves = {
 
   // One read-write transaction: the record taken when free or stale.
   // Resolves with the record's deletion when taken, else with null.
-  takeRecord: function (db, name, owner) {
+  takeRecord: function (db, storeName, name, owner) {
     return new Promise(function (answer, failed) {
-      var transaction = db.transaction([MunchorSaves.LockStore], 'readwrite');
-      var store = transaction.objectStore(MunchorSaves.LockStore);
+      var transaction = db.transaction([storeName], 'readwrite');
+      var store = transaction.objectStore(storeName);
       var taken = false;
       var get = store.get(name);
       get.onsuccess = function () {
@@ -109,8 +123,8 @@ var MunchorSaves = {
       };
       transaction.oncomplete = function () {
         answer(!taken ? null : function () {
-          var letGo = db.transaction([MunchorSaves.LockStore], 'readwrite');
-          var held = letGo.objectStore(MunchorSaves.LockStore);
+          var letGo = db.transaction([storeName], 'readwrite');
+          var held = letGo.objectStore(storeName);
           var look = held.get(name);
           look.onsuccess = function () {
             if (look.result && look.result.owner === owner) held.delete(name);
@@ -125,12 +139,28 @@ var MunchorSaves = {
     var id = MunchorSaves.nextLock++;
     var name = 'munchor-vesper ' + folder, owner = MunchorSaves.tab + ' ' + id;
     var deadline = Date.now() + wait;
-    return MunchorSaves.openLockDatabase().then(function (db) {
+    // A folder's database is named after it, as emscripten's IDBFS names it.
+    var inFolder = folder.charAt(0) === '/';
+    var point = folder.replace(/\/+$/, '');
+    var storeName = inFolder ? IDBFS.DB_STORE_NAME : MunchorSaves.LockStore;
+    if (inFolder) name = MunchorSaves.leaseKey(point);
+    return Promise.resolve().then(function () {
+      return inFolder ? MunchorIdbfs.database(point) : MunchorSaves.openLockDatabase();
+    }).then(function (db) {
       return new Promise(function (granted) {
         function attempt() {
-          MunchorSaves.takeRecord(db, name, owner).then(function (release) {
+          MunchorSaves.takeRecord(db, storeName, name, owner).then(function (release) {
             if (release) {
-              MunchorSaves.held[id] = release;
+              if (inFolder) {
+                MunchorSaves.lease = { key: name, owner: owner };
+                MunchorSaves.held[id] = function () {
+                  if (MunchorSaves.lease && MunchorSaves.lease.owner === owner)
+                    MunchorSaves.lease = null;
+                  release();
+                };
+              } else {
+                MunchorSaves.held[id] = release;
+              }
               granted(id);
             } else if (Date.now() >= deadline) {
               granted(-1);
@@ -170,9 +200,13 @@ var MunchorSaves = {
     });
   },
 
-  // The paths of the page's folder at its last copy, to tell a file this
-  // page removed (a save's temporary file, renamed) from one another tab
-  // added: only the first is removed from the store.
+  // The paths of the page's folder at its last copy, each with its time
+  // then, to tell a file this page removed (a save's temporary file,
+  // renamed; a replay whose row was pushed off) from one another tab added:
+  // only the first is removed from the store; and a file another tab
+  // removed from the store from one this page wrote: a file gone from the
+  // store that this page has not changed since is removed here too, never
+  // copied back.
   seen: {},
 
   // Resolves once the copy is whole in the store; rejects, after telling
@@ -181,6 +215,17 @@ var MunchorSaves = {
     var mount = MunchorSaves.mount;
     if (!mount) return Promise.resolve();
     return MunchorSaves.sets(mount).then(function (sets) {
+      var seenBefore = MunchorSaves.seen;
+      var goneElsewhere = Object.keys(sets.local.entries).filter(function (path) {
+        return !sets.remote.entries[path] &&
+               seenBefore[path] === sets.local.entries[path].timestamp.getTime();
+      }).sort().reverse();  // what a folder holds before the folder
+      goneElsewhere.forEach(function (path) {
+        try {
+          if (FS.isDir(FS.stat(path).mode)) FS.rmdir(path); else FS.unlink(path);
+        } catch (e) {}  // a folder that still holds a file of this page's stays
+        if (!FS.analyzePath(path).exists) delete sets.local.entries[path];
+      });
       var from = toStore ? sets.local : sets.remote;
       var to = toStore ? sets.remote : sets.local;
       var paths = Object.keys(from.entries).filter(function (path) {
@@ -189,14 +234,26 @@ var MunchorSaves = {
         return !there || there.timestamp.getTime() < entry.timestamp.getTime();
       }).sort();  // a folder before what it holds
       var removed = !toStore ? [] : Object.keys(to.entries).filter(function (path) {
-        return !from.entries[path] && MunchorSaves.seen[path];
+        return !from.entries[path] && seenBefore[path] !== undefined;
       });
-      var seen = {};
-      Object.keys(sets.local.entries).concat(toStore ? [] : paths).forEach(function (path) {
-        seen[path] = true;
-      });
-      if (!paths.length && !removed.length) return { seen: seen };
+      var settle = function () { return MunchorSaves.localTimes(mount); };
+      if (!paths.length && !removed.length) return { seen: settle() };
+      var lease = toStore && MunchorSaves.lease;
       return MunchorIdbfs.done(sets.remote.db, toStore ? 'readwrite' : 'readonly', function (store) {
+        if (lease) {
+          // Written only while the lease is this tab's, renewed with the
+          // files; otherwise nothing of this copy is kept.
+          var look = store.get(lease.key);
+          look.onsuccess = function () {
+            if (look.result && look.result.owner === lease.owner) {
+              store.put({ owner: lease.owner, until: Date.now() + MunchorSaves.LeaseMilliseconds },
+                        lease.key);
+            } else {
+              MunchorSaves.leaseLost = true;
+              store.transaction.abort();
+            }
+          };
+        }
         paths.forEach(function (path) {
           if (toStore) {
             IDBFS.loadLocalEntry(path, function (error, entry) {
@@ -210,16 +267,42 @@ var MunchorSaves = {
           }
         });
         removed.forEach(function (path) { store.delete(path); });
-      }).then(function () { return { seen: seen, wrote: toStore }; });
+      }).then(function () { return { seen: settle(), wrote: toStore }; });
     }).then(function (copy) {
       MunchorSaves.seen = copy.seen;
       if (copy.wrote) MunchorSaves.stored();
     }, function (e) {
+      if (toStore && MunchorSaves.leaseLost) {
+        // No failure of the store: the save is read again and merged.
+        err('Another tab took the saved files\' lock while this one was held up: ' +
+            'its save is read again and merged');
+        throw e;
+      }
       err('Could not ' + (toStore ? 'store' : 'read') + ' the saved files in the browser: ' +
           MunchorSaves.reason(e));
       MunchorSaves.storeFailed(e);
       throw e;
     });
+  },
+
+  // The page's folder as path -> time, as a copy leaves it.
+  localTimes: function (mount) {
+    var times = {};
+    IDBFS.getLocalSet(mount, function (error, local) {
+      if (error) return;
+      Object.keys(local.entries).forEach(function (path) {
+        times[path] = local.entries[path].timestamp.getTime();
+      });
+    });
+    return times;
+  },
+
+  // True once after a write found the folder's lock taken by another tab
+  // (src/platform/FolderLock.browser.cpp): the game saves again at once.
+  takeLeaseLost: function () {
+    var lost = MunchorSaves.leaseLost;
+    MunchorSaves.leaseLost = false;
+    return lost;
   },
 
   reason: function (e) {
@@ -250,30 +333,99 @@ var MunchorSaves = {
   // in localStorage as the page is left (pagehide; freeze, where a hidden
   // page may be discarded without one), as IndexedDB's writes are not done
   // at once; the next start takes every page's rows in.  Shown again, the
-  // page takes its own back.
+  // page takes its own back.  A page's rows are taken once, by whichever
+  // page comes first: another page's start or the page itself coming back
+  // (a frozen page wakes).  Both take them under one lock, and a page that
+  // finds its rows taken by another leaves them to it (the game forgets
+  // them).  A record the game cannot read is set aside under a key of its
+  // own and said once on the page's line.
   LeftKey: 'munchor-vesper rows left ',
+  AsideKey: 'munchor-vesper rows set aside ',
+  LeftLock: 'rows left',
   rowsIfLeft: '',
+  leftKept: false,     // this page's record was written and not yet taken back
+  leftTaken: false,    // another page took it
+  comingBack: null,    // the promise of taking it back
+  takenIn: [],         // records taken at the start: { key, text }
   keepIfLeft: function (text) { MunchorSaves.rowsIfLeft = text; },
   leave: function () {
     if (!MunchorSaves.rowsIfLeft) return;
     try {
       localStorage.setItem(MunchorSaves.LeftKey + MunchorSaves.tab, MunchorSaves.rowsIfLeft);
+      MunchorSaves.leftKept = true;
     } catch (e) {}  // a browser that keeps no localStorage for the page
   },
-  back: function () {
-    try { localStorage.removeItem(MunchorSaves.LeftKey + MunchorSaves.tab); } catch (e) {}
+  // Under the lock, so that another page's start takes them or this page
+  // does, never both.
+  // Resolves true once the work was done, false when the lock was not had.
+  leftWait: 10000,     // the game's own wait for a lock, given at its start
+  underLeftLock: function (work) {
+    return MunchorSaves.lock(MunchorSaves.LeftLock, true, MunchorSaves.leftWait).then(function (id) {
+      if (id < 0) return false;
+      try { work(); } finally { MunchorSaves.release(id); }
+      return true;
+    });
   },
-  takeLeft: function () {
-    try {
-      for (var i = 0; i < localStorage.length; i++) {
-        var key = localStorage.key(i);
-        if (key.indexOf(MunchorSaves.LeftKey) !== 0) continue;
-        var text = localStorage.getItem(key);
-        localStorage.removeItem(key);
-        return text;
-      }
-    } catch (e) {}
-    return null;
+  back: function () {
+    if (!MunchorSaves.leftKept || MunchorSaves.comingBack) return;
+    MunchorSaves.comingBack = MunchorSaves.underLeftLock(function () {
+      MunchorSaves.leftKept = false;
+      try {
+        var key = MunchorSaves.LeftKey + MunchorSaves.tab;
+        if (localStorage.getItem(key) === null) MunchorSaves.leftTaken = true;
+        else localStorage.removeItem(key);
+      } catch (e) {}
+    }).then(function (done) {
+      MunchorSaves.comingBack = null;
+      if (!done) MunchorSaves.back();  // another page holds it long: once more
+    });
+  },
+  // Waits for the page's coming back, then true once when another page
+  // took this page's rows: they are its to save now.
+  takeLeftTaken: function () {
+    return (MunchorSaves.comingBack || Promise.resolve()).then(function () {
+      var taken = MunchorSaves.leftTaken;
+      MunchorSaves.leftTaken = false;
+      return taken;
+    });
+  },
+  takeLeft: function (wait) {
+    MunchorSaves.leftWait = wait;
+    return MunchorSaves.underLeftLock(function () {
+      try {
+        var keys = [];
+        for (var i = 0; i < localStorage.length; i++) {
+          var key = localStorage.key(i);
+          if (key.indexOf(MunchorSaves.LeftKey) === 0) keys.push(key);
+        }
+        keys.forEach(function (key) {
+          MunchorSaves.takenIn.push({ key: key, text: localStorage.getItem(key) });
+          localStorage.removeItem(key);
+        });
+      } catch (e) {}
+    });
+  },
+  // The next record taken in, as bytes the game reads (the game's files are
+  // Latin-1): a character beyond one byte, or a zero, becomes 127, which
+  // no name holds.
+  nextTakenIn: function () {
+    var record = MunchorSaves.takenIn[0];
+    if (!record) return null;
+    return record.text.replace(/[^\u0001-\u00ff]/g, '\u007f');
+  },
+  // The record last given is taken, or set aside with the reason the game
+  // could not read it.
+  doneTakenIn: function (why) {
+    var record = MunchorSaves.takenIn.shift();
+    if (!record || why === null) return;
+    var aside = MunchorSaves.AsideKey + record.key.slice(MunchorSaves.LeftKey.length);
+    var kept = true;
+    try { localStorage.setItem(aside, record.text); } catch (e) { kept = false; }
+    var line = 'Rows a page of the game left could not be read (' + why + '): ' +
+               (kept ? 'they were set aside in localStorage as "' + aside + '".'
+                     : 'the browser would not keep them aside.');
+    err(line);
+    MunchorSaves.showLine(line);
   },
 
   // The game's flush of a saved file (fsync) stores the folder the same

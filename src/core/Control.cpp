@@ -122,10 +122,12 @@ void PointerEventToFrame(SDL_Event& event) {
 }  // namespace
 
 bool NameCharacter(Uint8 character) {
-    if (character == 0 || character == '<' || character == '>') return false;
-    for (int key = SDLK_FIRST; key < SDLK_LAST; key++)
-        if (CharacterForKey(SDLKey(key), false) == character || CharacterForKey(SDLKey(key), true) == character)
-            return true;
+    if (character == 0 || character == '<' || character == '>') return false;  // edits, not letters
+    // Every key that types has a code below 256, but the keypad's plus.
+    for (int key = 0; key <= 256; key++)
+        for (int shift = 0; shift < 2; shift++)
+            if (CharacterForKey(SDLKey(key < 256 ? key : SDLK_KP_PLUS), shift != 0) == character)
+                return true;
     return false;
 }
 

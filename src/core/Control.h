@@ -26,6 +26,7 @@ enum InputDirection {
 // Half of a stick's full deflection presses a direction.
 const Sint16 JoystickThreshold = 16384;
 
+
 class Control {
 public:
     Control();

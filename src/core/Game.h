@@ -26,6 +26,7 @@ enum : Uint8 {
 const int GameModeCount = 2;      // "Standard" and "VozezaVodar A.I. #1"
 const int HighScoreRows = 5;
 const int HighScoreNameSize = 12; // 11 characters and the terminating zero
+const Uint8 NameLength = 10;      // characters a typed name may have
 const int StaffLineCount = 33;    // 32 credit lines and the end marker
 
 // Frame length in milliseconds for each game speed: Slow, Normal, Fast.

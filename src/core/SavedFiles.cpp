@@ -576,6 +576,14 @@ bool SaveHighScoreFile(const std::string& folder) {
 
 // Rows saved count as this run's no longer.
 void MarkRowsSaved() { std::memset(TheGame->HighScoreRowAdded, 0, sizeof TheGame->HighScoreRowAdded); }
+
+// Rows this run kept for an ending without a word that another run took in
+// after all (the page was frozen, not closed) are that run's to save.
+void ForgetRowsTakenElsewhere() {
+    if (!RowsKeptWereTaken()) return;
+    MarkRowsSaved();
+    TheUserFolders->HighScoreTextNotSaved.clear();
+}
 }  // namespace
 
 namespace {
@@ -641,6 +649,7 @@ void SaveSettingsAndHighScores() {
     // A run that watches a replay is the replay's, not the player's: it
     // leaves every saved file as it found it.
     if (!TheUserFolders || WatchingReplay()) return;
+    ForgetRowsTakenElsewhere();
     // One file's failure does not stop the other.
     std::string folder = TheUserFolders->ApplicationDataFolder;
     if (!folder.empty()) SaveSettingsFile(folder);
@@ -664,9 +673,10 @@ void SaveFilesThatChanged() {
         return;
     if (!TablesGainedRows(TablesOf(*TheGame))) return;
     // A save that failed is tried again at the next save (an option's or a
-    // new row's) and at the exit, not at every frame.
+    // new row's) and at the exit, not at every frame; one whose lock another
+    // copy took meanwhile, at once.
     std::string tables = FormatHighScoresText();
-    if (!settingsSaved && tables == folders.HighScoreTextNotSaved) return;
+    if (!settingsSaved && tables == folders.HighScoreTextNotSaved && !FolderLockWasLost()) return;
     if (SaveHighScoreFile(folders.SharedDocumentsFolder)) {
         MarkRowsSaved();
         folders.HighScoreTextNotSaved.clear();
@@ -678,6 +688,7 @@ void SaveFilesThatChanged() {
 
 void SaveChangedFiles() {
     if (!TheUserFolders || WatchingReplay()) return;
+    ForgetRowsTakenElsewhere();
     SaveFilesThatChanged();
     KeepRowsNotSaved();
     SaveLastReplay();

@@ -17,6 +17,9 @@ EM_JS(void, LetWebLockGo, (int lock), {
 EM_ASYNC_JS(void, BringInWebSaves, (), {
     if (typeof MunchorSaves !== 'undefined') await MunchorSaves.pull();
 });
+EM_JS(int, WebLockWasLost, (), {
+    return typeof MunchorSaves !== 'undefined' && MunchorSaves.takeLeaseLost() ? 1 : 0;
+});
 EM_ASYNC_JS(void, StoreWebSaves, (), {
     if (typeof MunchorSaves !== 'undefined') await MunchorSaves.push();
 });
@@ -39,3 +42,5 @@ FolderLock::~FolderLock() {
     StoreWebSaves();
     LetWebLockGo(LockId);
 }
+
+bool FolderLockWasLost() { return WebLockWasLost() != 0; }

@@ -181,3 +181,5 @@ FolderLock::~FolderLock() {
         unlink(Path.c_str());
     close(Descriptor);  // closing lets the lock go
 }
+
+bool FolderLockWasLost() { return false; }

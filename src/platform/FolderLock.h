@@ -39,3 +39,9 @@ private:
 // enough for a slow but live copy (a slow disk) to finish its own save.
 // Tests shorten it.
 inline int FolderLockWaitMilliseconds = 10000;
+
+// True once after a save found that the folder's lock it held had been
+// taken by another copy (a browser tab frozen past its lock's lease): what
+// it wrote was not kept, and the save is to be made again at once, reading
+// the table anew.  Never on the desktop, whose lock cannot be lost.
+bool FolderLockWasLost();

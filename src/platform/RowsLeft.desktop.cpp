@@ -5,3 +5,5 @@
 void KeepRowsIfLeft(const std::string&) {}
 
 std::vector<std::string> TakeRowsLeft() { return {}; }
+
+bool RowsKeptWereTaken() { return false; }

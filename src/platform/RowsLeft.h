@@ -16,3 +16,9 @@ void KeepRowsIfLeft(const std::string& text);
 // The rows pages kept when they were left, each page's text once: taking
 // them removes them.
 std::vector<std::string> TakeRowsLeft();
+
+// True once after another page took in the rows this page kept as it was
+// left, when the page comes back after all (a browser freezes a hidden tab
+// and wakes it later): those rows are that page's to save now, and this
+// one forgets them.  Asked once a frame; false where pages are never left.
+bool RowsKeptWereTaken();

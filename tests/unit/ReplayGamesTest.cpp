@@ -5,6 +5,7 @@
 // without a window comes to the same outcome.  A replay whose claim or
 // input was changed is caught at the frame where it first differs.
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -233,6 +234,26 @@ TEST_F(ReplayGames, KeepsDeathsClearedMazesAndTheExtraLife) {
     EXPECT_TRUE(TheTiles->ExtraLifeAwarded);
     for (Uint32 death : outcome.DeathFrames)
         EXPECT_NE(std::string::npos, played[death].find(" 400 p ")) << "frame " << death;
+}
+
+// The seed a world table asks for starts the next game only, from its
+// start press; the game after draws on from the run's generator.  Each
+// game's replay starts from the state its game started from.
+TEST_F(ReplayGames, SeedForTheNextGameStartsThatGameOnly) {
+    std::vector<std::string> played;
+    UseSeedForNextGame(42);
+    PlayGame(GameCase{"", 0, 1, {}, false}, played);
+    ASSERT_TRUE(LastReplayFinished());
+    const RandomState asked = RandomStateForSeed(42);
+    EXPECT_EQ(0, memcmp(asked.Table, LastReplay().Generator.Table, sizeof asked.Table));
+    EXPECT_EQ(asked.Front, LastReplay().Generator.Front);
+
+    played.clear();
+    PlayGame(GameCase{"", 0, 1, {}, false}, played);  // seeds the run with 5150 first
+    ASSERT_TRUE(LastReplayFinished());
+    const RandomState run = RandomStateForSeed(5150);
+    EXPECT_EQ(0, memcmp(run.Table, LastReplay().Generator.Table, sizeof run.Table));
+    EXPECT_EQ(0, CheckReplay(FormatReplay(LastReplay())).ExitStatus);
 }
 
 // A forged or changed replay: the check names the frame of the first
