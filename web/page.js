@@ -60,7 +60,8 @@
   // is no input for the game.
   var swallowedKey = null;
   function startPlaying(event) {
-    if (cover.hidden) return;
+    // The line of a failed load (web/loader.js) takes its own clicks.
+    if (cover.hidden || event.target.closest && event.target.closest('#load-line')) return;
     event.preventDefault();
     event.stopImmediatePropagation();
     if (event.type === 'keydown') swallowedKey = event.code;
@@ -114,9 +115,15 @@
   window.munchorPage = { toggleFullScreen: toggleFullScreen, gameEnded: gameEnded,
                          showSavesLine: showSavesLine };
 
-  // A test may hold the game between frames (step=1, with report=1): the
-  // game runs up to the frame the test names with runTo (web/frames.js).
-  if (query.get('step') === '1') {
+  // A test may hold the game between frames: the game runs up to the frame
+  // the test names with runTo (web/frames.js).  Only a test's own script
+  // asks for it, in this tab's session storage before it opens the page: no
+  // address can, so no link can leave a player's game held on a frame.
+  var holdAsked = false;
+  try {
+    holdAsked = window.sessionStorage.getItem('munchor-hold-frames') === '1';
+  } catch (e) {}   // no session storage (a sandboxed frame): nothing asked
+  if (holdAsked) {
     window.munchorFrameGate = {
       until: 0,       // the last frame the game may run
       frame: 0,       // the frame the game is held after
