@@ -77,12 +77,12 @@
   }
 
   var failedOnce = false;
-  function failed(why) {
+  // `why` is the player's; `detail`, the browser's own words, the console's.
+  function failed(why, detail) {
     if (failedOnce) return;
     failedOnce = true;
-    loadLine.querySelector('span').textContent = 'The game could not be loaded: ' + why;
-    loadLine.hidden = false;
-    console.error('Loading the game failed: ' + why);
+    window.munchorPage.showLoadLine('The game could not be loaded: ' + why + '.');
+    console.error('Loading the game failed: ' + why + (detail ? ' (' + detail + ')' : ''));
   }
   loadLine.querySelector('button').addEventListener('click', function () {
     try {
@@ -119,7 +119,7 @@
       return WebAssembly.instantiate(module, imports).then(function (instance) {
         receive(instance, module);
       });
-    }).catch(function (e) { failed('the program does not start (' + e + ')'); });
+    }).catch(function (e) { failed('the program does not start', String(e)); });
     return {};
   };
   Module.preRun = Module.preRun || [];
@@ -177,6 +177,12 @@
   }
 
   // -- reading the pack --
+  // What the loader finds wrong, in the player's words.
+  function LoadError(why, detail) {
+    this.message = why;
+    this.detail = detail;
+  }
+
   // Bytes come in chunks of any size: take(n) gives the next n bytes once
   // they are there.
   function Reader(stream) {
@@ -197,7 +203,7 @@
   Reader.prototype.take = function (size) {
     var self = this;
     return self.fill(size).then(function (enough) {
-      if (!enough) throw new Error('the download ended early');
+      if (!enough) throw new LoadError('the download ended early');
       var out = new Uint8Array(size);
       var at = 0;
       while (at < size) {
@@ -241,7 +247,7 @@
       }
       var seen = self.chunks.length;
       return self.fill(self.buffered + 1).then(function (more) {
-        if (!more) throw new Error('the download ended early');
+        if (!more) throw new LoadError('the download ended early');
         return look(seen);
       });
     }
@@ -282,7 +288,7 @@
     var entry = entries[index];
     return reader.take(entry.size).then(function (bytes) {
       if (crc32(bytes) !== entry.crc)
-        throw new Error(entry.name.replace(/^\/data\//, '') + ' arrived damaged');
+        throw new LoadError(entry.name.replace(/^\/data\//, '') + ' arrived damaged');
       fileIn(entry, bytes);
       if (index + 1 < entries.length && entries[index + 1].part === entry.part)
         return readFiles(reader, entries, index + 1);
@@ -298,20 +304,20 @@
   }
 
   function load(response) {
-    if (!response.ok) throw new Error(Pack + ': ' + response.status + ' ' + response.statusText);
+    if (!response.ok) throw new LoadError(Pack + ': ' + response.status + ' ' + response.statusText);
     // A page the service worker serves has its pack from the build's cache.
     var served = 'serviceWorker' in navigator && navigator.serviceWorker.controller;
     var copy = window.caches && !served ? [] : null;
     var raw = new Reader(counted(response.body, copy));
     var header, unpacked;
     return raw.line().then(function (first) {
-      if (first !== FirstLine) throw new Error(Pack + ' is not a pack of this game');
+      if (first !== FirstLine) throw new LoadError(Pack + ' is not a pack of this game');
       return raw.line();
     }).then(function (line) {
       try {
         header = JSON.parse(line);
       } catch (e) {
-        throw new Error(Pack + ' arrived damaged (its header)');
+        throw new LoadError(Pack + ' arrived damaged (its header)');
       }
       var headerBytes = FirstLine.length + line.length + 2;
       bytesToStart = headerBytes;
@@ -330,12 +336,12 @@
         // Every file is in and checked; the gzip stream's own check is at its end.
         return unpacked.fill(unpacked.buffered + 1);
       }).then(function (more) {
-        if (more) throw new Error(Pack + ' holds more than its files');
+        if (more) throw new LoadError(Pack + ' holds more than its files');
       }, function (e) {
-        // The browser's own words for a stream that broke off or does not
-        // unpack; the loader's own errors say what went wrong already.
-        if (e && e.constructor === Error) throw e;
-        throw new Error(Pack + ' broke off or arrived damaged (' + (e && e.message || e) + ')');
+        // A stream that broke off or does not unpack has the browser's own
+        // words, for the console.
+        if (e instanceof LoadError) throw e;
+        throw new LoadError('the download broke off or arrived damaged', String(e && e.message || e));
       });
     }).then(function () {
       window.munchorLoad.whole = true;
@@ -370,5 +376,8 @@
     anew = sessionStorage.getItem(FetchAnew) === '1';
     sessionStorage.removeItem(FetchAnew);
   } catch (e) {}
-  fetch(Pack, anew ? { cache: 'reload' } : {}).then(load).catch(function (e) { failed(e.message || String(e)); });
+  fetch(Pack, anew ? { cache: 'reload' } : {}).then(load).catch(function (e) {
+    if (e instanceof LoadError) failed(e.message, e.detail);
+    else failed('the download failed', String(e && e.message || e));
+  });
 })();

@@ -11,6 +11,7 @@
   var cover = document.getElementById('cover');
   var ended = document.getElementById('ended');
   var savesLine = document.getElementById('saves-line');
+  var loadLine = document.getElementById('load-line');
   var query = new URLSearchParams(window.location.search);
   // A touch screen has no key to press.
   if (navigator.maxTouchPoints > 0) cover.querySelector('p').textContent = 'Tap to play';
@@ -18,18 +19,19 @@
   // Each test-report line of the game (report=1) lands here.
   window.munchorReports = [];
 
-  // The frame as large as fits above the saves' line when it shows,
-  // centred; sharp pixels at a whole-number ratio of device pixels, smooth
+  // The frame as large as fits between the failed load's line and the
+  // saves' line when they show, centred; sharp pixels at a whole-number ratio of device pixels, smooth
   // otherwise (as the desktop's full screen).
   function fitCanvas() {
     var ratio = window.devicePixelRatio || 1;
-    var height = window.innerHeight - (savesLine.hidden ? 0 : savesLine.offsetHeight);
+    var above = loadLine.hidden ? 0 : loadLine.offsetHeight;
+    var height = window.innerHeight - above - (savesLine.hidden ? 0 : savesLine.offsetHeight);
     var side = Math.floor(Math.min(window.innerWidth, height) * ratio);
     var cssSide = side / ratio;
     frame.style.width = cssSide + 'px';
     frame.style.height = cssSide + 'px';
     frame.style.left = (window.innerWidth - cssSide) / 2 + 'px';
-    frame.style.top = (height - cssSide) / 2 + 'px';
+    frame.style.top = above + (height - cssSide) / 2 + 'px';
     frame.classList.toggle('sharp', side >= FrameSide && side % FrameSide === 0);
   }
   window.addEventListener('resize', fitCanvas);
@@ -112,8 +114,15 @@
     fitCanvas();
   }
 
+  // The line of a load that failed (web/loader.js), shown for good.
+  function showLoadLine(line) {
+    loadLine.querySelector('span').textContent = line;
+    loadLine.hidden = false;
+    fitCanvas();
+  }
+
   window.munchorPage = { toggleFullScreen: toggleFullScreen, gameEnded: gameEnded,
-                         showSavesLine: showSavesLine };
+                         showSavesLine: showSavesLine, showLoadLine: showLoadLine };
 
   // A test may hold the game between frames: the game runs up to the frame
   // the test names with runTo (web/frames.js).  Only a test's own script
