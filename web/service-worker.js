@@ -9,7 +9,8 @@
 // a page has just downloaded is in the cache already (web/loader.js); a
 // pack, kept or fetched, is taken only if its bytes have the build's
 // SHA-256: a damaged one is fetched again, and a worker that cannot get a
-// whole one is not installed (the page then asks the network each visit).
+// whole one is not installed, and drops what it had kept (the page then
+// asks the network each visit).
 'use strict';
 
 var CachePrefix = 'munchor-vesper ' + self.registration.scope + ' ';
@@ -52,6 +53,9 @@ self.addEventListener('install', function (event) {
     }));
   }).then(function () {
     return self.skipWaiting();
+  }, function (e) {
+    // A worker not installed leaves no half-filled cache behind.
+    return caches.delete(CacheName).then(function () { throw e; });
   }));
 });
 

@@ -159,6 +159,23 @@ return [line.querySelector('span').textContent, !!top && line.contains(top),
 """
 
 
+# Run in the page: has the browser look for a new service worker now and
+# resolves with what became of the new one ("redundant": it was not
+# installed), or "none" when the worker is the same.
+NEW_WORKER_FATE = r"""
+return navigator.serviceWorker.getRegistration().then((registration) =>
+  registration.update().catch(() => null).then(() => {
+    const worker = registration.installing || registration.waiting;
+    if (!worker) return registration.active && registration.active.state === 'activated' &&
+                        !registration.installing ? 'none' : 'unknown';
+    if (worker.state !== 'installing') return worker.state;
+    return new Promise((resolve) => worker.addEventListener('statechange', () => {
+      if (worker.state !== 'installing') resolve(worker.state);
+    }));
+  }));
+"""
+
+
 def damaged_pack(bytes_, header, header_bytes, how, part):
     """The pack with 400 bytes changed in the middle of a part, or cut in
     its middle."""
@@ -408,6 +425,40 @@ class LoadingTest(browser.BrowserTestCase):
                 self.assertEqual(["Loading the game failed"],
                                  sorted({"Loading the game failed" if "Loading the game failed" in e else e
                                          for e in page.console_errors()}))
+
+    def test_a_new_build_whose_pack_arrives_damaged_is_not_kept(self):
+        folder = tempfile.mkdtemp(prefix="munchor-builds-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        shutil.copytree(browser.SITE, folder, dirs_exist_ok=True)
+        first = pack_build(folder)
+        server = browser.SiteServer(folder)
+        self.addCleanup(server.close)
+        page = browser.Chromium(server)
+        self.addCleanup(page.close)
+        self.pages.append(page)
+        page.open()
+        wait_whole_and_kept(page)
+
+        # Another build in place, its pack changed on the way.
+        page_files = [os.path.join(folder, name) for name in sorted(os.listdir(folder))
+                      if name not in (PACK, "service-worker.js")]
+        subprocess.run([sys.executable, os.path.join(browser.SOURCE, "web", "make_site.py"),
+                        "--program", os.path.join(os.path.dirname(browser.SITE), "program"),
+                        "--data", site_data_folder(), "--out", folder, "--salt", "damaged"]
+                       + page_files, check=True)
+        header, header_bytes = pack_header(folder)
+        with open(os.path.join(folder, PACK), "rb") as f:
+            pack = f.read()
+        with open(os.path.join(folder, PACK), "wb") as f:
+            f.write(damaged_pack(pack, header, header_bytes, "changed", 1))
+
+        # The new worker is not installed; the first build stays, whole.
+        self.assertEqual("redundant", page.script(NEW_WORKER_FATE))
+        self.assertEqual([first], kept_builds(page))
+        page.open()
+        page.begin()
+        page.wait_screen(j.THANKS)
+        self.assertEqual(first, page.script("return window.munchorLoad.build;"))
 
     def test_the_manifest_and_its_icons(self):
         page = self.open_browser()
