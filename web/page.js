@@ -20,8 +20,8 @@
   window.munchorReports = [];
 
   // The frame as large as fits between the failed load's line and the
-  // saves' line when they show, centred; sharp pixels at a whole-number ratio of device pixels, smooth
-  // otherwise (as the desktop's full screen).
+  // saves' line when they show, centred; sharp pixels at a whole-number
+  // ratio of device pixels, smooth otherwise (as the desktop's full screen).
   function fitCanvas() {
     var ratio = window.devicePixelRatio || 1;
     var above = loadLine.hidden ? 0 : loadLine.offsetHeight;

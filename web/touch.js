@@ -9,10 +9,10 @@
 // up its keyboard (a phone opens it only for a focus made inside a touch);
 // what is typed there reaches the game as key presses, in the order typed:
 // a real key (a device keyboard's Return is one) waits behind the letters
-// still queued before it.  The browser's own
-// gestures on a touch (scrolling, zooming, selecting) never start, and
-// SDL's own handling of touches (a press at the first touch, which would
-// click under every swipe) never sees them.  Loaded as a --pre-js file.
+// still queued before it.  The browser's own gestures on a touch
+// (scrolling, zooming, selecting) never start, and SDL's own handling of
+// touches (a press at the first touch, which would click under every
+// swipe) never sees them.  Loaded as a --pre-js file.
 var MunchorTouch = {
   // A move this far (CSS pixels) from where the finger came down is a swipe.
   swipeDistance: 24,
