@@ -15,6 +15,8 @@
 #include "DataFile.h"
 #include "Game.h"
 #include "Platform.h"
+#include "Recording.h"
+#include "ReplayOptions.h"
 #include "SavedFiles.h"
 #include "Screens.h"
 #include "Tiles.h"
@@ -82,7 +84,7 @@ bool GameRunning = false;
 void SaveWhenCutShort() {
     if (!GameRunning) return;
     GameRunning = false;
-    SaveSettingsAndHighScores();
+    if (!WatchingReplay()) SaveSettingsAndHighScores();
     ReportFrame("exit");
 }
 
@@ -281,7 +283,13 @@ void RunFrame() {
     game.NextFrameTicks = game.CurrentTicks + game.FrameDelay;
 
     GetAllUserInput();
-    if (ScreenHandler handler = HandlerForScreen(game.ScreenToDisplay)) handler();
+    if (WatchingReplay()) {
+        RunWatchedFrame();
+    } else {
+        const Uint8 screenBefore = game.ScreenToDisplay;
+        if (ScreenHandler handler = HandlerForScreen(game.ScreenToDisplay)) handler();
+        RecordGameFrame(screenBefore);
+    }
     TheAudio->KeepMusicPlaying(game.ScreenToDisplay);
 
     // Sleep out the rest of the frame; a frame that overran is not made up.
@@ -306,14 +314,17 @@ void RunFrame() {
     FramesRun++;
     ShowPageGamePaused(game.GamePaused == 1);
     ReportFrame(NameForScreen(game.ScreenToDisplay));
-    if (SavesEveryChange) SaveChangedFiles();
+    if (SavesEveryChange && !WatchingReplay()) SaveChangedFiles();
     YieldToBrowser(FramesRun, game.FrameDelay);
 }
 
 int ShutDown() {
     GameRunning = false;
-    SaveSettingsAndHighScores();
-    SaveWindowChoice();
+    // A watched replay leaves every saved file as it found it.
+    if (!WatchingReplay()) {
+        SaveSettingsAndHighScores();
+        SaveWindowChoice();
+    }
     ReportFrame("exit");
     TheTiles->UnloadTileImages();
     if (SDL_JoystickOpened(0)) SDL_JoystickClose(TheControl->JoystickOne);
@@ -361,6 +372,10 @@ int RunGame(const CommandLineOptions& options) {
     }
     GameRunning = true;
     SaveAtAnyEnd(SaveWhenCutShort);
+    if (WatchingReplay() && !PrepareWatchedGame()) {
+        ShutDown();
+        return 2;
+    }
     while (TheGame->QuitGame == 0) {
         RunFrame();
         fflush(stdout);

@@ -76,12 +76,8 @@ void NewGameScreen() {
     if (control.ActionOne[AnyDevice] == 1 || control.ActionTwo[AnyDevice] == 1) {
         game.ScreenIsDrawn = 0;
         TheVisuals->FadeScreenOut();
-        game.ScreenToDisplay = ScreenId::PlayingGameScreen;
-        TheTiles->ResetPlaySession();
-        TheTiles->ResetActors(0);
-        StartMaze();
         PlayfieldPlan plan;
-        TheTiles->PlanPlayfieldFrame(1, plan);
+        StartGame(plan);
         TheTiles->DrawPlayfield(plan);
         TheVisuals->FadeScreenIn();
     }

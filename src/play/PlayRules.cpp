@@ -8,6 +8,7 @@
 #include "Game.h"
 #include "Tiles.h"
 #include "Control.h"
+#include "Recording.h"
 #include "Visuals.h"
 
 namespace {
@@ -62,6 +63,7 @@ bool RunPlayRules() {
         if (cell != 0) {
             if (cell == 2) t.ScareGhosts();
             t.Score += PelletPoints;
+            t.PelletsEaten++;
             if (t.PelletsLeft > 0) t.PelletsLeft--;
             cell = 0;
             TheAudio->PlaySound(EatSmallPellet);
@@ -96,10 +98,24 @@ bool RunPlayFrame(PlayfieldPlan& plan) {
     return true;
 }
 
+void StartGame(PlayfieldPlan& firstFrame) {
+    TheGame->ScreenToDisplay = ScreenId::PlayingGameScreen;
+    BeginRecordedGame();
+    TheTiles->ResetPlaySession();
+    TheTiles->ResetActors(0);
+    StartMaze();
+    TheTiles->PlanPlayfieldFrame(1, firstFrame);
+}
+
 void StartMaze() {
     Tiles& t = *TheTiles;
-    if (t.LoadMazeMap(TileMapKind)) t.PrintMazeMap(TileMapKind);
-    if (t.LoadMazeMap(ReturnMapKind)) t.PrintMazeMap(ReturnMapKind);
+    if (t.MazesFromStartUpMaps) {
+        t.SetTileMapFromValues(t.StartUpTileValues);
+        t.SetReturnMapFromValues(t.StartUpReturnValues);
+    } else {
+        if (t.LoadMazeMap(TileMapKind)) t.PrintMazeMap(TileMapKind);
+        if (t.LoadMazeMap(ReturnMapKind)) t.PrintMazeMap(ReturnMapKind);
+    }
     TheAudio->PlaySound(Start);
 }
 
@@ -109,6 +125,7 @@ void Tiles::ResetPlaySession() {
     Level = 0;
     DebugMode = 0;
     GhostsEaten = 0;
+    PelletsEaten = 0;
     ExtraLifeAwarded = 0;
     ScaredDuration = GameStartScaredDuration;
     TheGame->GamePaused = 0;

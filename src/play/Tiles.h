@@ -97,11 +97,15 @@ public:
     Uint16 PelletsLeft;
     Uint8 PelletBlinkCounter;
     Uint8 GhostsEaten;
+    Uint32 PelletsEaten;       // this game's, every maze's
     Uint8 DebugMode;
     // Both maze maps as read at start-up, for a later load that fails.
     Uint8 StartUpMapsKept;
     Uint32 StartUpTileValues[MazeSize][MazeSize];
     Uint32 StartUpReturnValues[MazeSize][MazeSize];
+    // 1: each maze begins from the maps read at start-up, neither read
+    // again nor printed (a replay being checked plays on what it hashed).
+    Uint8 MazesFromStartUpMaps;
 
     // Pictures (Tiles.cpp).
     int LoadTileImages();
