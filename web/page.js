@@ -102,8 +102,13 @@
     if (!event.repeat) window.location.reload();
   }, true);
 
-  // The game has ended (Esc or the exit button, after its own ending).
-  function gameEnded() {
+  // The game has ended (Esc or the exit button, after its own ending, or
+  // a watched replay's end), with its exit status.
+  function gameEnded(status) {
+    if (watched && replayLine.textContent.indexOf('Watching') === 0) {
+      showReplayLine(status === 0 ? 'The replay has ended.'
+                                  : 'The replay could not be watched: ' + (replayFailed || 'status ' + status));
+    }
     cover.hidden = true;
     ended.hidden = false;
     document.getElementById('again').focus();
@@ -231,13 +236,7 @@
       var seed = query.get('seed');
       if (seed !== null && /^[0-9]+$/.test(seed)) Module.ENV.MUNCHOR_SEED = seed;
     }],
-    onExit: function(status) {
-      if (watched) {
-        showReplayLine(status === 0 ? 'The replay has ended.'
-                                    : 'The replay could not be watched: ' + (replayFailed || 'status ' + status));
-      }
-      gameEnded();
-    },
+    onExit: gameEnded,
   };
   if (watched) {
     Module.arguments = ['--replay', ReplayPath];

@@ -1,6 +1,7 @@
 """A replay watched in the browser: the page given replay= (a file of the
 same site) or a file dropped on it plays the game kept there, from the
-game-start page to the game-over page, with a line above the frame that
+game-start page (after the first page, shown while the data comes) to the
+game-over page, with a line above the frame that
 says so and then that it has ended; an address of another site is refused
 with a line, and the game starts as it always does.
 
@@ -72,7 +73,8 @@ class ReplayPage(browser.BrowserTestCase):
         page.wait_screen_within(j.DEATH, REPLAY_FRAMES)
         page.wait_until(lambda p: p.script("return !document.getElementById('ended').hidden;"),
                         "the replay to end")
-        self.assertEqual([j.NEW_GAME, j.PLAYING, j.DEATH], screens_in_order(page)[:3])
+        # The first page shows while the data comes, then the watched game.
+        self.assertEqual([j.THANKS, j.NEW_GAME, j.PLAYING, j.DEATH], screens_in_order(page)[:4])
         self.assertEqual("The replay has ended.", replay_line(page))
 
     def test_a_file_dropped_on_the_page_is_watched(self):
@@ -88,7 +90,7 @@ class ReplayPage(browser.BrowserTestCase):
         self.assertTrue(replay_line(page).startswith("Watching a replay"))
         page.begin()
         page.wait_screen(j.PLAYING)
-        self.assertEqual([j.NEW_GAME, j.PLAYING], screens_in_order(page)[:2])
+        self.assertEqual([j.THANKS, j.NEW_GAME, j.PLAYING], screens_in_order(page)[:3])
 
     def test_a_replay_of_another_site_is_refused(self):
         page = self.open_site_with_replay()
