@@ -105,8 +105,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // The end of each frame of the game's loop, after its report.  A frame
-  // that did not sleep waits for a paint here.  A test that opened the page
-  // with step=1 (web/page.js) holds the game here until it lets more frames
+  // that did not sleep waits for a paint here.  A test that asked the page
+  // to (web/page.js) holds the game here until it lets more frames
   // run, so that its keys land on the frames it means however slow the
   // machine is; that test reads the canvas itself and needs no paint.
   EndBrowserFrame__deps: ['$Asyncify', '$MunchorFrames'],

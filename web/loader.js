@@ -8,7 +8,10 @@
 // cover shows the bytes in so far and invites the click or key only once
 // the game can start: its first page shown and its second part in.  Once
 // the whole pack is in, a service worker keeps the site for the next visit
-// and for playing offline (web/service-worker.js).
+// and for playing offline (web/service-worker.js).  Each file carries the
+// CRC-32 of its bytes: one that arrives damaged is never handed to the
+// game, nor is the pack kept.  A load that fails, at any moment, says so in
+// a line over everything on the page, with a button that loads anew.
 (function () {
   'use strict';
   var Pack = 'munchor-vesper.pack';
@@ -26,6 +29,10 @@
   var arrivedFirstPage, arrivedGameData;
   var bytesIn = 0;
   var bytesToStart = 0;
+  var loadLine = document.getElementById('load-line');
+  // Set by the line's button: the next load asks the network, not the
+  // browser's cache, for the pack.
+  var FetchAnew = 'munchor-fetch-anew';
 
   window.munchorLoad = { bytes: 0, total: 0, toStart: 0, whole: false, build: null };
   cover.classList.add('loading');
@@ -69,9 +76,35 @@
     document.head.appendChild(link);
   }
 
-  function failed(why) {
-    count.textContent = 'The game could not be loaded: ' + why;
-    console.error('Loading the game failed: ' + why);
+  var failedOnce = false;
+  // `why` is the player's; `detail`, the browser's own words, the console's.
+  function failed(why, detail) {
+    if (failedOnce) return;
+    failedOnce = true;
+    window.munchorPage.showLoadLine('The game could not be loaded: ' + why + '.');
+    console.error('Loading the game failed: ' + why + (detail ? ' (' + detail + ')' : ''));
+  }
+  loadLine.querySelector('button').addEventListener('click', function () {
+    try {
+      sessionStorage.setItem(FetchAnew, '1');
+    } catch (e) {}   // no session storage: a plain reload
+    window.location.reload();
+  });
+
+  // -- checking each file --
+  var crcTable = null;
+  function crc32(bytes) {
+    if (!crcTable) {
+      crcTable = new Int32Array(256);
+      for (var n = 0; n < 256; n++) {
+        var c = n;
+        for (var k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        crcTable[n] = c;
+      }
+    }
+    var crc = -1;
+    for (var i = 0; i < bytes.length; i++) crc = crcTable[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
+    return (crc ^ -1) >>> 0;
   }
 
   // -- the program --
@@ -86,7 +119,7 @@
       return WebAssembly.instantiate(module, imports).then(function (instance) {
         receive(instance, module);
       });
-    }).catch(function (e) { failed('the program does not start (' + e + ')'); });
+    }).catch(function (e) { failed('the program does not start', String(e)); });
     return {};
   };
   Module.preRun = Module.preRun || [];
@@ -144,6 +177,12 @@
   }
 
   // -- reading the pack --
+  // What the loader finds wrong, in the player's words.
+  function LoadError(why, detail) {
+    this.message = why;
+    this.detail = detail;
+  }
+
   // Bytes come in chunks of any size: take(n) gives the next n bytes once
   // they are there.
   function Reader(stream) {
@@ -164,7 +203,7 @@
   Reader.prototype.take = function (size) {
     var self = this;
     return self.fill(size).then(function (enough) {
-      if (!enough) throw new Error('the download ended early');
+      if (!enough) throw new LoadError('the download ended early');
       var out = new Uint8Array(size);
       var at = 0;
       while (at < size) {
@@ -208,7 +247,7 @@
       }
       var seen = self.chunks.length;
       return self.fill(self.buffered + 1).then(function (more) {
-        if (!more) throw new Error('the download ended early');
+        if (!more) throw new LoadError('the download ended early');
         return look(seen);
       });
     }
@@ -225,13 +264,16 @@
   // the service worker serves comes all at once, and taking it in would
   // share the page with the game's start.  The network meanwhile goes on
   // filling the browser's own buffer.
+  // The bytes are kept in `raw` (when given) for the pack kept once it is
+  // checked.
   var firstPageDrawn = null;
-  function counted(body) {
+  function counted(body, raw) {
     var everything = { highWaterMark: Infinity };
     return body.pipeThrough(new TransformStream({
       transform: function (chunk, controller) {
         function count() {
           bytesIn += chunk.length;
+          if (raw) raw.push(chunk);
           showProgress();
           controller.enqueue(chunk);
         }
@@ -245,6 +287,8 @@
     if (index === entries.length) return Promise.resolve();
     var entry = entries[index];
     return reader.take(entry.size).then(function (bytes) {
+      if (crc32(bytes) !== entry.crc)
+        throw new LoadError(entry.name.replace(/^\/data\//, '') + ' arrived damaged');
       fileIn(entry, bytes);
       if (index + 1 < entries.length && entries[index + 1].part === entry.part)
         return readFiles(reader, entries, index + 1);
@@ -260,17 +304,21 @@
   }
 
   function load(response) {
-    if (!response.ok) throw new Error(Pack + ': ' + response.status + ' ' + response.statusText);
+    if (!response.ok) throw new LoadError(Pack + ': ' + response.status + ' ' + response.statusText);
     // A page the service worker serves has its pack from the build's cache.
     var served = 'serviceWorker' in navigator && navigator.serviceWorker.controller;
-    var copy = window.caches && !served ? response.clone() : null;
-    var raw = new Reader(counted(response.body));
-    var header;
+    var copy = window.caches && !served ? [] : null;
+    var raw = new Reader(counted(response.body, copy));
+    var header, unpacked;
     return raw.line().then(function (first) {
-      if (first !== FirstLine) throw new Error(Pack + ' is not a pack of this game');
+      if (first !== FirstLine) throw new LoadError(Pack + ' is not a pack of this game');
       return raw.line();
     }).then(function (line) {
-      header = JSON.parse(line);
+      try {
+        header = JSON.parse(line);
+      } catch (e) {
+        throw new LoadError(Pack + ' arrived damaged (its header)');
+      }
       var headerBytes = FirstLine.length + line.length + 2;
       bytesToStart = headerBytes;
       header.parts.forEach(function (part) {
@@ -283,13 +331,23 @@
       laterFiles = header.files.filter(function (f) { return f.part === 'late'; })
                                .map(function (f) { return f.name; });
       showProgress();
-      var kept = copy ? keepForNextVisit(copy, header.build) : null;
-      var unpacked = new Reader(raw.rest().pipeThrough(new DecompressionStream('gzip')));
-      return Promise.all([readFiles(unpacked, header.files, 0), kept]);
+      unpacked = new Reader(raw.rest().pipeThrough(new DecompressionStream('gzip')));
+      return readFiles(unpacked, header.files, 0).then(function () {
+        // Every file is in and checked; the gzip stream's own check is at its end.
+        return unpacked.fill(unpacked.buffered + 1);
+      }).then(function (more) {
+        if (more) throw new LoadError(Pack + ' holds more than its files');
+      }, function (e) {
+        // A stream that broke off or does not unpack has the browser's own
+        // words, for the console.
+        if (e instanceof LoadError) throw e;
+        throw new LoadError('the download broke off or arrived damaged', String(e && e.message || e));
+      });
     }).then(function () {
       window.munchorLoad.whole = true;
-      startServiceWorker();
-    });
+      return copy ? keepForNextVisit(new Response(new Blob(copy), { headers: response.headers }),
+                                     header.build) : null;
+    }).then(startServiceWorker);
   }
 
   // -- the next visit --
@@ -298,7 +356,8 @@
     return 'munchor-vesper ' + new URL('./', window.location.href).href + ' ' + build;
   }
 
-  // The service worker takes the pack from here instead of a second download.
+  // The service worker takes the pack from here instead of a second
+  // download: the bytes just read, once every file has checked out.
   function keepForNextVisit(response, build) {
     return caches.open(cacheName(build)).then(function (cache) {
       return cache.put(new URL(Pack, window.location.href).href, response);
@@ -312,5 +371,13 @@
     });
   }
 
-  fetch(Pack).then(load).catch(function (e) { failed(e.message || String(e)); });
+  var anew = false;
+  try {
+    anew = sessionStorage.getItem(FetchAnew) === '1';
+    sessionStorage.removeItem(FetchAnew);
+  } catch (e) {}
+  fetch(Pack, anew ? { cache: 'reload' } : {}).then(load).catch(function (e) {
+    if (e instanceof LoadError) failed(e.message, e.detail);
+    else failed('the download failed', String(e && e.message || e));
+  });
 })();

@@ -13,9 +13,11 @@ the page's files:
   JSON (the build's name, each part's compressed size, each file) come
   before one gzip stream, flushed after every file, so that the page
   unpacks each file as soon as its bytes are in, whether or not the server
-  compresses;
-- service-worker.js: web/service-worker.js with the build's name and the
-  site's files before it;
+  compresses.  Each file of each part carries the CRC-32 of its bytes: the
+  page hands the game no file that arrived damaged;
+- service-worker.js: web/service-worker.js with the build's name, the
+  site's files and the pack's SHA-256 before it (the worker keeps no pack
+  that arrived damaged);
 - the page's files, copied.
 
 The build's name is a digest of every file the site serves (and the salt),
@@ -92,7 +94,8 @@ def build_pack(entries, build):
         body += stream.compress(content)
         body += stream.flush(zlib.Z_SYNC_FLUSH)
         part_bytes[part] += len(body) - before
-        files.append({"name": name, "size": len(content), "part": part})
+        files.append({"name": name, "size": len(content), "part": part,
+                      "crc": zlib.crc32(content)})
     tail = stream.flush(zlib.Z_FINISH)
     body += tail
     part_bytes[PARTS[-1]] += len(tail)
@@ -126,10 +129,13 @@ def main(argv=None):
         if not (os.path.exists(target) and os.path.samefile(path, target)):
             shutil.copyfile(path, target)
         served.append(name)
+    pack = build_pack(entries, build)
     with open(os.path.join(args.out, PACK), "wb") as f:
-        f.write(build_pack(entries, build))
+        f.write(pack)
     served.append(PACK)
-    worker = "const MunchorBuild = %s;\n" % json.dumps({"name": build, "files": sorted(served)})
+    worker = "const MunchorBuild = %s;\n" % json.dumps(
+        {"name": build, "files": sorted(served),
+         "pack": {"name": PACK, "sha256": hashlib.sha256(pack).hexdigest()}})
     with open(os.path.join(args.out, "service-worker.js"), "w") as f:
         f.write(worker + open(os.path.join(HERE, "service-worker.js")).read())
     return 0

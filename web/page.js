@@ -1,8 +1,9 @@
 // The page around the game: the Module settings the game starts with (its
 // environment from the address, the canvas), the canvas fitted to the
 // browser window, the cover whose click or key is the gesture browsers ask
-// for before sound, the browser's full-screen view, and the "play again"
-// cover once the game has ended.
+// for before sound, the browser's full-screen view, the "play again"
+// cover once the game has ended, and a replay to watch: one named by the
+// address (replay=, a file of this site) or a file dropped on the page.
 (function() {
   'use strict';
   var FrameSide = 640;
@@ -11,6 +12,8 @@
   var cover = document.getElementById('cover');
   var ended = document.getElementById('ended');
   var savesLine = document.getElementById('saves-line');
+  var loadLine = document.getElementById('load-line');
+  var replayLine = document.getElementById('replay-line');
   var query = new URLSearchParams(window.location.search);
   // A touch screen has no key to press.
   if (navigator.maxTouchPoints > 0) cover.querySelector('p').textContent = 'Tap to play';
@@ -18,18 +21,20 @@
   // Each test-report line of the game (report=1) lands here.
   window.munchorReports = [];
 
-  // The frame as large as fits above the saves' line when it shows,
-  // centred; sharp pixels at a whole-number ratio of device pixels, smooth
-  // otherwise (as the desktop's full screen).
+  // The frame as large as fits between the failed load's line and the
+  // saves' line when they show, centred; sharp pixels at a whole-number
+  // ratio of device pixels, smooth otherwise (as the desktop's full screen).
   function fitCanvas() {
     var ratio = window.devicePixelRatio || 1;
-    var height = window.innerHeight - (savesLine.hidden ? 0 : savesLine.offsetHeight);
+    var above = (loadLine.hidden ? 0 : loadLine.offsetHeight) +
+                (replayLine.hidden ? 0 : replayLine.offsetHeight);
+    var height = window.innerHeight - above - (savesLine.hidden ? 0 : savesLine.offsetHeight);
     var side = Math.floor(Math.min(window.innerWidth, height) * ratio);
     var cssSide = side / ratio;
     frame.style.width = cssSide + 'px';
     frame.style.height = cssSide + 'px';
     frame.style.left = (window.innerWidth - cssSide) / 2 + 'px';
-    frame.style.top = (height - cssSide) / 2 + 'px';
+    frame.style.top = above + (height - cssSide) / 2 + 'px';
     frame.classList.toggle('sharp', side >= FrameSide && side % FrameSide === 0);
   }
   window.addEventListener('resize', fitCanvas);
@@ -60,7 +65,8 @@
   // is no input for the game.
   var swallowedKey = null;
   function startPlaying(event) {
-    if (cover.hidden) return;
+    // The line of a failed load (web/loader.js) takes its own clicks.
+    if (cover.hidden || event.target.closest && event.target.closest('#load-line')) return;
     event.preventDefault();
     event.stopImmediatePropagation();
     if (event.type === 'keydown') swallowedKey = event.code;
@@ -96,8 +102,13 @@
     if (!event.repeat) window.location.reload();
   }, true);
 
-  // The game has ended (Esc or the exit button, after its own ending).
-  function gameEnded() {
+  // The game has ended (Esc or the exit button, after its own ending, or
+  // a watched replay's end), with its exit status.
+  function gameEnded(status) {
+    if (watched && replayLine.textContent.indexOf('Watching') === 0) {
+      showReplayLine(status === 0 ? 'The replay has ended.'
+                                  : 'The replay could not be watched: ' + (replayFailed || 'status ' + status));
+    }
     cover.hidden = true;
     ended.hidden = false;
     document.getElementById('again').focus();
@@ -111,12 +122,86 @@
     fitCanvas();
   }
 
-  window.munchorPage = { toggleFullScreen: toggleFullScreen, gameEnded: gameEnded,
-                         showSavesLine: showSavesLine };
+  // The line of a load that failed (web/loader.js), shown for good.
+  function showLoadLine(line) {
+    loadLine.querySelector('span').textContent = line;
+    loadLine.hidden = false;
+    fitCanvas();
+  }
 
-  // A test may hold the game between frames (step=1, with report=1): the
-  // game runs up to the frame the test names with runTo (web/frames.js).
-  if (query.get('step') === '1') {
+  // -- a replay to watch --
+  // The game watches the file given it with --replay (src/core/ReplayOptions.cpp),
+  // written into its file system before it starts; it ends with the game.
+  var ReplayPath = '/replay/watched.mvr';
+  var LargestReplayBytes = 1 << 20;   // as the game's reader takes at most
+  var DroppedReplay = 'munchor-dropped-replay';
+  function showReplayLine(line) {
+    replayLine.textContent = line;
+    replayLine.hidden = false;
+    fitCanvas();
+  }
+  // A file dropped on the page is watched from the start: the page loads
+  // anew with it kept in the tab's session storage meanwhile.
+  window.addEventListener('dragover', function(event) { event.preventDefault(); });
+  window.addEventListener('drop', function(event) {
+    event.preventDefault();
+    var file = event.dataTransfer && event.dataTransfer.files[0];
+    if (!file) return;
+    if (file.size > LargestReplayBytes) {
+      showReplayLine('That file is too large to be a replay.');
+      return;
+    }
+    file.arrayBuffer().then(function(buffer) {
+      var text = '';
+      new Uint8Array(buffer).forEach(function(b) { text += String.fromCharCode(b); });
+      sessionStorage.setItem(DroppedReplay, text);
+      var address = new URL(window.location.href);
+      address.searchParams.delete('replay');
+      window.location.replace(address.href);
+    }).catch(function(e) {
+      showReplayLine('The dropped file could not be read (' + e + ').');
+    });
+  });
+  // The replay's bytes, or null when none is to be watched.
+  function replayToWatch() {
+    var dropped = null;
+    try {
+      dropped = sessionStorage.getItem(DroppedReplay);
+      sessionStorage.removeItem(DroppedReplay);
+    } catch (e) {}
+    if (dropped !== null)
+      return Promise.resolve(Uint8Array.from(dropped, function(c) { return c.charCodeAt(0); }));
+    var named = query.get('replay');
+    if (named === null) return null;
+    var address = new URL(named, window.location.href);
+    if (address.origin !== window.location.origin) {
+      showReplayLine('A replay is watched only from this site.');
+      return null;
+    }
+    return fetch(address.href).then(function(response) {
+      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+      return response.arrayBuffer();
+    }).then(function(buffer) {
+      if (buffer.byteLength > LargestReplayBytes) throw new Error('too large to be a replay');
+      return new Uint8Array(buffer);
+    });
+  }
+  var watched = replayToWatch();
+  var replayFailed = null;   // the game's line when the replay could not be watched
+  if (watched) showReplayLine('Watching a replay: Space pauses, the right arrow speeds it up, Esc ends it.');
+
+  window.munchorPage = { toggleFullScreen: toggleFullScreen, gameEnded: gameEnded,
+                         showSavesLine: showSavesLine, showLoadLine: showLoadLine };
+
+  // A test may hold the game between frames: the game runs up to the frame
+  // the test names with runTo (web/frames.js).  Only a test's own script
+  // asks for it, in this tab's session storage before it opens the page: no
+  // address can, so no link can leave a player's game held on a frame.
+  var holdAsked = false;
+  try {
+    holdAsked = window.sessionStorage.getItem('munchor-hold-frames') === '1';
+  } catch (e) {}   // no session storage (a sandboxed frame): nothing asked
+  if (holdAsked) {
     window.munchorFrameGate = {
       until: 0,       // the last frame the game may run
       frame: 0,       // the frame the game is held after
@@ -141,7 +226,10 @@
     // What the game prints on its standard output (the maze grids of each
     // maze start among it) is for a developer, as on the desktop.
     print: function(text) { console.debug(text); },
-    printErr: function(text) { console.error(text); },
+    printErr: function(text) {
+      if (watched) replayFailed = text;
+      console.error(text);
+    },
     // The game's environment: the test report and a seed, from the address.
     preRun: [function() {
       if (query.get('report') === '1') Module.ENV.MUNCHOR_REPORT = '1';
@@ -150,4 +238,19 @@
     }],
     onExit: gameEnded,
   };
+  if (watched) {
+    Module.arguments = ['--replay', ReplayPath];
+    Module.preRun.push(function() {
+      Module.addRunDependency('munchor-replay');
+      watched.then(function(bytes) {
+        Module.FS.mkdirTree(ReplayPath.slice(0, ReplayPath.lastIndexOf('/')));
+        Module.FS.writeFile(ReplayPath, bytes);
+      }).catch(function(e) {
+        // No file: the game says so in its own line and ends.
+        console.warn('The replay could not be fetched: ' + e);
+      }).then(function() {
+        Module.removeRunDependency('munchor-replay');
+      });
+    });
+  }
 })();

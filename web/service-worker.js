@@ -6,22 +6,56 @@
 // then drops the caches of the builds before it (of this folder only:
 // another copy of the game elsewhere on the same server keeps its own), so
 // that a page never gets one build's files mixed with another's.  The pack
-// a page has just downloaded is in the cache already (web/loader.js).
+// a page has just downloaded is in the cache already (web/loader.js); a
+// pack, kept or fetched, is taken only if its bytes have the build's
+// SHA-256: a damaged one is fetched again, and a worker that cannot get a
+// whole one is not installed, and drops what it had kept (the page then
+// asks the network each visit).
 'use strict';
 
 var CachePrefix = 'munchor-vesper ' + self.registration.scope + ' ';
 var CacheName = CachePrefix + MunchorBuild.name;
+
+function isWholePack(bytes) {
+  return crypto.subtle.digest('SHA-256', bytes).then(function (digest) {
+    var hex = '';
+    new Uint8Array(digest).forEach(function (b) { hex += (b < 16 ? '0' : '') + b.toString(16); });
+    return hex === MunchorBuild.pack.sha256;
+  });
+}
+
+function keepPack(cache, address, kept) {
+  var keptBytes = kept ? kept.arrayBuffer() : Promise.resolve(null);
+  return keptBytes.then(function (bytes) {
+    return bytes && isWholePack(bytes);
+  }).then(function (whole) {
+    if (whole) return null;
+    return fetch(new Request(address, { cache: 'no-cache' })).then(function (response) {
+      if (!response.ok) throw new Error(address + ': ' + response.status);
+      return response.arrayBuffer().then(function (bytes) {
+        return isWholePack(bytes).then(function (fetchedWhole) {
+          if (!fetchedWhole) throw new Error(address + ' arrived damaged');
+          return cache.put(address, new Response(bytes, { headers: response.headers }));
+        });
+      });
+    });
+  });
+}
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CacheName).then(function (cache) {
     return Promise.all(MunchorBuild.files.map(function (name) {
       var address = new URL(name, self.registration.scope).href;
       return cache.match(address).then(function (kept) {
+        if (name === MunchorBuild.pack.name) return keepPack(cache, address, kept);
         return kept || cache.add(new Request(address, { cache: 'no-cache' }));
       });
     }));
   }).then(function () {
     return self.skipWaiting();
+  }, function (e) {
+    // A worker not installed leaves no half-filled cache behind.
+    return caches.delete(CacheName).then(function () { throw e; });
   }));
 });
 

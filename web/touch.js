@@ -7,10 +7,12 @@
 // way, so one touch can steer round several corners).  While the name
 // entry shows, a tap focuses a hidden text field so that the device brings
 // up its keyboard (a phone opens it only for a focus made inside a touch);
-// what is typed there reaches the game as key presses.  The browser's own
-// gestures on a touch (scrolling, zooming, selecting) never start, and
-// SDL's own handling of touches (a press at the first touch, which would
-// click under every swipe) never sees them.  Loaded as a --pre-js file.
+// what is typed there reaches the game as key presses, in the order typed:
+// a real key (a device keyboard's Return is one) waits behind the letters
+// still queued before it.  The browser's own gestures on a touch
+// (scrolling, zooming, selecting) never start, and SDL's own handling of
+// touches (a press at the first touch, which would click under every
+// swipe) never sees them.  Loaded as a --pre-js file.
 var MunchorTouch = {
   // A move this far (CSS pixels) from where the finger came down is a swipe.
   swipeDistance: 24,
@@ -47,6 +49,35 @@ var MunchorTouch = {
   },
 
   key: function (type, keyCode) { return { type: type, keyCode: keyCode }; },
+
+  // A real key pressed while presses made here still wait would overtake
+  // them in SDL's queue (a phone's Return after the last letter typed): it
+  // waits behind them instead, its release and its character with it.
+  keysWaiting: {},   // key code -> true while that real key's press waits here
+  pressWaiting: false,  // the last real key press waits here: so does its keypress
+
+  onRealKey: function (event) {
+    var self = MunchorTouch;
+    if (typeof SDL === 'undefined' || !SDL.events) return;
+    if (event.type === 'keypress') {
+      if (self.pressWaiting) event.stopImmediatePropagation();
+      return;
+    }
+    var code = event.keyCode;
+    if (event.type === 'keydown') {
+      self.pressWaiting = self.steps.length > 0;
+      if (!self.pressWaiting) return;
+      self.keysWaiting[code] = true;
+    } else if (!self.keysWaiting[code]) {
+      return;
+    } else {
+      delete self.keysWaiting[code];
+    }
+    // SDL would take it from the document: it sees the copy in its turn.
+    event.stopImmediatePropagation();
+    event.preventDefault();
+    self.send([[{ type: event.type, keyCode: code, location: event.location }]]);
+  },
 
   pressKey: function (keyCode, shifted) {
     var self = MunchorTouch;
@@ -196,5 +227,8 @@ var MunchorTouch = {
 
 ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
   window.addEventListener(type, MunchorTouch.onTouch, { capture: true, passive: false });
+});
+['keydown', 'keyup', 'keypress'].forEach(function (type) {
+  window.addEventListener(type, MunchorTouch.onRealKey, true);
 });
 window.addEventListener('munchor-report', MunchorTouch.onReport);

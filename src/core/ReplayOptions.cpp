@@ -20,6 +20,7 @@ const Uint8 HoldKey = ' ';
 
 int Pace = 1;
 bool Held = false;
+bool Prepared = false;  // the watched game's start page is set
 Uint8 LastKey = 0;
 Uint32 StartPageShown = 0;
 
@@ -81,12 +82,20 @@ bool PrepareWatchedGame() {
     game.ApplyGameSpeed();
     game.ScreenToDisplay = ScreenId::NewGameScreen;
     game.ScreenIsDrawn = 0;
+    Prepared = true;
     return true;
 }
 
 void RunWatchedFrame() {
     Game& game = *TheGame;
     Control& c = *TheControl;
+    // A browser shows its first page for a frame while the rest of the
+    // data still arrives, before the watched game is prepared.
+    if (!Prepared) {
+        ClearDevicesInput();
+        if (ScreenHandler handler = HandlerForScreen(game.ScreenToDisplay)) handler();
+        return;
+    }
     const Uint8 key = c.KeyCharacter;
     if (key == HoldKey && LastKey != HoldKey) Held = !Held;
     LastKey = key;

@@ -217,6 +217,7 @@ class Browser:
         self.profile = tempfile.mkdtemp(prefix="munchor-web-%s-" % self.engine)
         self.lines = []       # every report line read so far, in order
         self.stepping = False  # whether the open page holds the game after each frame
+        self.hold_asked = None  # what this tab's pages were asked to do: hold or not, or unknown
 
     # -- to be filled in by an engine --
     def navigate(self, url):
@@ -251,18 +252,32 @@ class Browser:
     # -- shared --
     def open(self, seed=None, report=True, step=True, **query):
         """Opens the game's page.  With step (the default) the game is held
-        after each frame's report and moves on only as the waits below let
+        (ask_to_hold) after each frame's report and moves on only as the waits below let
         it, so keys land on the frames meant however loaded the machine is;
         without it (a benchmark) the game runs at its own pace."""
         if report:
             query["report"] = 1
-            if step:
-                query["step"] = 1
         if seed is not None:
             query["seed"] = seed
         self.stepping = report and step
+        self.ask_to_hold(self.stepping)
         self.lines = []
         self.navigate(self.server.url(query))
+
+    def ask_to_hold(self, hold):
+        """Asks the pages this tab opens from now on to hold the game after
+        each frame, or not.  The page takes the wish only from the tab's
+        session storage, written by a script of a page of the site (no
+        address can give it): from the page shown when it is one, else from
+        the site's icon opened first."""
+        if self.hold_asked == hold:
+            return
+        origin = "http://%s:%d" % (self.server.host, self.server.port)
+        if self.script("return location.origin;") != origin:
+            self.navigate(self.server.url(page="icon.png"))
+        self.script("if (arguments[0]) sessionStorage.setItem('munchor-hold-frames', '1');"
+                    "else sessionStorage.removeItem('munchor-hold-frames');", hold)
+        self.hold_asked = hold
 
     def begin(self):
         """Lifts the page's cover with a click, as a player starts, once the
@@ -566,6 +581,7 @@ class Chromium(Browser):
         self._lines_of[self.driver.current_window_handle] = self.lines
         self.driver.switch_to.new_window("window")
         self.lines = []
+        self.hold_asked = None
         return self.driver.current_window_handle
 
     def switch_window(self, handle):
@@ -573,6 +589,7 @@ class Chromium(Browser):
         self._lines_of[self.driver.current_window_handle] = self.lines
         self.driver.switch_to.window(handle)
         self.lines = self._lines_of.get(handle, [])
+        self.hold_asked = None
 
     def quit(self):
         self.driver.quit()

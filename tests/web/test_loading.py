@@ -6,6 +6,7 @@ starting when it arrives; the service worker then keeps the site, so that
 the page opens and plays with the network off; a new build of the site
 replaces the old one whole; the app manifest and its icons.
 """
+import hashlib
 import json
 import os
 import shutil
@@ -26,6 +27,9 @@ PACK = "munchor-vesper.pack"
 MUSIC_AT_LEAST = 10
 # The browser gives a sound's length to the sample: the same within this.
 LENGTH_TOLERANCE = 0.01
+# A game that runs on by itself has drawn this many frames soon after its
+# cover lifted.
+RUNS_ON = 100
 
 
 # Run before the page's scripts: every text the cover's byte count shows
@@ -105,6 +109,82 @@ def kept_builds(page):
     prefix = "munchor-vesper %s " % page.server.url(page="")
     return [name[len(prefix):] for name in page.script("return caches.keys();")
             if name.startswith(prefix)]
+
+
+# Run in the page: the SHA-256 of every data file the game has been handed
+# (its path -> hex), the files still to come (empty) left out; null before
+# the game has a file system.
+HANDED_FILES = r"""
+if (typeof Module === 'undefined' || !Module.FS) return null;
+const paths = [];
+const walk = (folder) => {
+  for (const name of Module.FS.readdir(folder)) {
+    if (name === '.' || name === '..') continue;
+    const path = folder + '/' + name;
+    if (Module.FS.isDir(Module.FS.stat(path).mode)) walk(path);
+    else paths.push(path);
+  }
+};
+if (Module.FS.analyzePath('/data').exists) walk('/data');
+const hashes = {};
+return Promise.all(paths.map((path) => {
+  const bytes = Module.FS.readFile(path);
+  if (!bytes.length) return null;
+  return crypto.subtle.digest('SHA-256', bytes).then((digest) => {
+    hashes[path] = Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, '0')).join('');
+  });
+})).then(() => hashes);
+"""
+
+# Run in the page: the addresses the browser's caches keep and the service
+# workers registered.
+KEPT = r"""
+return caches.keys().then((names) => Promise.all(names.map((name) =>
+  caches.open(name).then((cache) => cache.keys()).then((requests) => requests.map((r) => r.url)))))
+  .then((lists) => navigator.serviceWorker.getRegistrations().then((workers) =>
+    [[].concat(...lists), workers.length]));
+"""
+
+# Run in the page: the failed load's line, its text and whether it is the
+# page's topmost element where it shows (nothing covers it), or null while
+# it is hidden.
+LOAD_LINE = r"""
+const line = document.getElementById('load-line');
+if (!line || line.hidden) return null;
+const box = line.getBoundingClientRect();
+const top = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+return [line.querySelector('span').textContent, !!top && line.contains(top),
+        box.width > 0 && box.height > 0 && box.bottom <= innerHeight,
+        line.querySelector('button').textContent];
+"""
+
+
+# Run in the page: has the browser look for a new service worker now and
+# resolves with what became of the new one ("redundant": it was not
+# installed), or "none" when the worker is the same.
+NEW_WORKER_FATE = r"""
+return navigator.serviceWorker.getRegistration().then((registration) =>
+  registration.update().catch(() => null).then(() => {
+    const worker = registration.installing || registration.waiting;
+    if (!worker) return registration.active && registration.active.state === 'activated' &&
+                        !registration.installing ? 'none' : 'unknown';
+    if (worker.state !== 'installing') return worker.state;
+    return new Promise((resolve) => worker.addEventListener('statechange', () => {
+      if (worker.state !== 'installing') resolve(worker.state);
+    }));
+  }));
+"""
+
+
+def damaged_pack(bytes_, header, header_bytes, how, part):
+    """The pack with 400 bytes changed in the middle of a part, or cut in
+    its middle."""
+    start = header_bytes + sum(p["bytes"] for p in header["parts"][:part])
+    middle = start + header["parts"][part]["bytes"] // 2
+    if how == "cut":
+        return bytes_[:middle]
+    changed = bytes(b ^ 0x5a for b in bytes_[middle:middle + 400])
+    return bytes_[:middle] + changed + bytes_[middle + 400:]
 
 
 def through_to_title_music(page):
@@ -261,6 +341,124 @@ class LoadingTest(browser.BrowserTestCase):
         self.assertEqual(second, page.script(
             "return fetch('%s').then(r => r.text()).then(t => JSON.parse(t.split('\\n')[1]).build);"
             % PACK))
+
+    def test_no_address_holds_the_game(self):
+        # Holding the game after each frame is a test's, asked for by its
+        # own script: a link naming the old switch opens a game that runs.
+        for query in ("step=1", "report=1&step=1"):
+            with self.subTest(query):
+                page = self.open_browser()
+                page.navigate(page.server.url(query))
+                page.script("window.lastFrame = 0; window.addEventListener('munchor-report',"
+                            "  (e) => { window.lastFrame = parseInt(e.detail, 10); });")
+                page.begin()
+                page.wait_until(lambda p: p.script("return window.lastFrame;") >= RUNS_ON,
+                                "the game to run on by itself")
+                self.assertIsNone(page.script("return window.munchorFrameGate || null;"))
+
+    def test_a_damaged_download_says_so_and_keeps_nothing_damaged(self):
+        good = os.path.join(browser.SITE, PACK)
+        with open(good, "rb") as f:
+            pack = f.read()
+        header, header_bytes = pack_header(browser.SITE)
+        data = site_data_folder()
+        originals = {}
+        for name in (entry["name"] for entry in header["files"] if entry["name"].startswith("/data/")):
+            with open(os.path.join(data, name[len("/data/"):]), "rb") as f:
+                originals[name] = hashlib.sha256(f.read()).hexdigest()
+        late = [part["name"] for part in header["parts"]].index("late")
+        cases = [("changed", 0), ("changed", 1), ("changed", late), ("cut", late)]
+        for how, part in cases:
+            with self.subTest(how=how, part=header["parts"][part]["name"]):
+                folder = tempfile.mkdtemp(prefix="munchor-damaged-")
+                self.addCleanup(shutil.rmtree, folder, True)
+                shutil.copytree(browser.SITE, folder, dirs_exist_ok=True)
+                with open(os.path.join(folder, PACK), "wb") as f:
+                    f.write(damaged_pack(pack, header, header_bytes, how, part))
+                server = browser.SiteServer(folder)
+                self.addCleanup(server.close)
+                page = browser.Chromium(server)
+                self.addCleanup(page.close)
+                # The last part fails while the game is played: the rest of
+                # the pack waits until the cover has lifted.
+                release = None
+                if part == late:
+                    release = server.hold_back(PACK, header_bytes + sum(
+                        p["bytes"] for p in header["parts"][:late]))
+                    self.addCleanup(release.set)
+                page.open()
+                if release:
+                    page.begin()
+                    release.set()
+
+                found = {}
+
+                def line_shows(p):
+                    found["line"] = p.script(LOAD_LINE)
+                    return found["line"] is not None
+                page.wait_until(line_shows, "the line of the failed load")
+                text, on_top, in_view, button = found["line"]
+                self.assertTrue(text.startswith("The game could not be loaded: "), text)
+                self.assertTrue(on_top and in_view, "the line is hidden: %s" % text)
+                self.assertEqual("Try again", button)
+                handed = page.script(HANDED_FILES) or {}
+                self.assertEqual({}, {path: digest for path, digest in handed.items()
+                                      if originals.get(path) != digest}, "damaged files handed over")
+                if part == late:
+                    self.assertTrue(handed, "the game was handed nothing")
+                kept, workers = page.script(KEPT)
+                self.assertEqual(([], 0), ([url for url in kept if url.endswith(PACK)], workers),
+                                 "the damaged pack was kept")
+
+                # The button loads anew: with the pack whole again the game loads.
+                shutil.copyfile(good, os.path.join(folder, PACK))
+                page.script("window.beforeTryingAgain = true;"
+                            "document.querySelector('#load-line button').click();")
+                page.wait_until(lambda p: not p.script("return !!window.beforeTryingAgain;"),
+                                "the page to load anew")
+                page.lines = []
+                page.wait_until(lambda p: p.script("return !!(window.munchorLoad && window.munchorLoad.whole)"
+                                                   " && document.getElementById('load-line').hidden;"),
+                                "the whole pack after trying again")
+                page.begin()
+                page.wait_screen(j.THANKS)
+                self.assertEqual(["Loading the game failed"],
+                                 sorted({"Loading the game failed" if "Loading the game failed" in e else e
+                                         for e in page.console_errors()}))
+
+    def test_a_new_build_whose_pack_arrives_damaged_is_not_kept(self):
+        folder = tempfile.mkdtemp(prefix="munchor-builds-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        shutil.copytree(browser.SITE, folder, dirs_exist_ok=True)
+        first = pack_build(folder)
+        server = browser.SiteServer(folder)
+        self.addCleanup(server.close)
+        page = browser.Chromium(server)
+        self.addCleanup(page.close)
+        self.pages.append(page)
+        page.open()
+        wait_whole_and_kept(page)
+
+        # Another build in place, its pack changed on the way.
+        page_files = [os.path.join(folder, name) for name in sorted(os.listdir(folder))
+                      if name not in (PACK, "service-worker.js")]
+        subprocess.run([sys.executable, os.path.join(browser.SOURCE, "web", "make_site.py"),
+                        "--program", os.path.join(os.path.dirname(browser.SITE), "program"),
+                        "--data", site_data_folder(), "--out", folder, "--salt", "damaged"]
+                       + page_files, check=True)
+        header, header_bytes = pack_header(folder)
+        with open(os.path.join(folder, PACK), "rb") as f:
+            pack = f.read()
+        with open(os.path.join(folder, PACK), "wb") as f:
+            f.write(damaged_pack(pack, header, header_bytes, "changed", 1))
+
+        # The new worker is not installed; the first build stays, whole.
+        self.assertEqual("redundant", page.script(NEW_WORKER_FATE))
+        self.assertEqual([first], kept_builds(page))
+        page.open()
+        page.begin()
+        page.wait_screen(j.THANKS)
+        self.assertEqual(first, page.script("return window.munchorLoad.build;"))
 
     def test_the_manifest_and_its_icons(self):
         page = self.open_browser()

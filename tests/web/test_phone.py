@@ -16,6 +16,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import journeys as j  # noqa: E402
+from test_saves import SCORES, store, stored, table_text  # noqa: E402
 
 PORTRAIT = (390, 844)
 LANDSCAPE = (844, 390)
@@ -33,6 +34,9 @@ SEED = 1
 IN_GAME_KEY_DEAF = 55
 # The maze above the small map in the corner (whose marks blink in a pause).
 PLAYFIELD_BOX = (0, 0, 640, 496)
+# A frame point of the name entry where no button lies: a tap there only
+# brings up the device's keyboard.
+NO_BUTTON = (20, 20)
 
 
 def as_phone(page, size):
@@ -191,6 +195,41 @@ class Phone(browser.BrowserTestCase):
         page.wait_until(lambda p: p.script("return !document.getElementById('ended').hidden;"),
                         "the game to end")
         self.assertIsNone(thumb(page, "thumb-pause"), "thumb buttons over the ended game")
+
+
+class PhoneKeyboard(browser.BrowserTestCase):
+    def test_return_right_after_the_last_letter_keeps_the_whole_name(self):
+        """The device keyboard's letters reach the game from the hidden
+        field a few frames apart, its Return as a real key: typed all at
+        once, the name is still saved as typed, Return last."""
+        page = self.open_browser(touch=True, width=PORTRAIT[0], height=PORTRAIT[1])
+        as_phone(page, PORTRAIT)
+        page.open()
+        store(page, SCORES, table_text([("Nil", 1, 0)] * 10))
+        page.driver.refresh()
+        page.lines = []
+        page.begin()
+        j.through_start_pages(page)
+        j.start_game(page)
+        page.wait_screen_within(j.NAME_INPUT, j.GAME_FRAMES)
+        page.wait_frames(j.TYPING_FRAMES)
+        touch(page, [("start",) + page.page_point(*NO_BUTTON), ("end",)])
+        page.wait_until(lambda p: p.script("return document.activeElement.id;") == "munchor-name-keys",
+                        "the name field to take the focus")
+        # The game is held meanwhile: every key below comes between two frames.
+        for letter in "Vesna":
+            page.driver.execute_cdp_cmd("Input.insertText", {"text": letter})
+        enter = {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13}
+        page.driver.execute_cdp_cmd("Input.dispatchKeyEvent", dict(enter, type="keyDown", text="\r"))
+        page.driver.execute_cdp_cmd("Input.dispatchKeyEvent", dict(enter, type="keyUp"))
+        page.wait_screen(j.HIGH_SCORES)
+        table = {}
+
+        def row_stored(p):
+            table["rows"] = (stored(p, SCORES) or "").split("\n")
+            return "Nil" in table["rows"] and table["rows"].count("Nil") < 10
+        page.wait_until(row_stored, "the new row stored")
+        self.assertIn("Vesna", table["rows"])
 
 
 class NoTouch(browser.BrowserTestCase):

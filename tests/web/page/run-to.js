@@ -1,5 +1,5 @@
 // Run in the page by the browser tests (tests/web/browser.py): lets a held
-// game (the page opened with step=1) run up to a frame and resolves true
+// game (web/page.js, asked by the test) run up to a frame and resolves true
 // once that frame is reported, false when the look ends first.
 // arguments: the frame, the look's length in milliseconds.
 const [target, look_ms] = arguments;
