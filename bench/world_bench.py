@@ -31,7 +31,8 @@ SERVER = os.path.join(BUILD, "world", "munchor-world")
 MAKE_REPLAY = os.path.join(BUILD, "world", "tests", "world_test_replay")
 THREE_MINUTES = 7200        # frames of a three-minute game at normal speed
 READ_SECONDS = 10
-SUBMIT_RATE, SUBMIT_SECONDS = 20, 5
+SUBMIT_RATE, SUBMIT_SECONDS = 20, 4
+VERIFY_GAMES = 30
 
 
 def start_server(db, folder, *extra):
@@ -98,44 +99,44 @@ def prepared(port, count):
     return tickets, replays
 
 
-def measure(name, db, folder):
+def measure(db, folder, games):
+    """games: (ticket, (replay, frames)) pairs from tickets of this key, made once for both databases."""
     figures = {}
     process, port = start_server(db, folder)
     try:
-        # Some rows in the table first, so a read carries a real body.
-        tickets, replays = prepared(port, 40)
+        verify, rest = games[:VERIFY_GAMES], games[VERIFY_GAMES:]
         began = time.monotonic()
-        with concurrent.futures.ThreadPoolExecutor(40) as pool:
-            results = list(pool.map(lambda pair: submit(port, *pair), zip(tickets, replays)))
+        with concurrent.futures.ThreadPoolExecutor(len(verify)) as pool:
+            results = list(pool.map(lambda game: submit(port, game[0], game[1][0]), verify))
         took = time.monotonic() - began
         accepted = sum(1 for status, _, _ in results if status == 200)
-        frames = sum(f for _, f in replays)
+        frames = sum(game[1][1] for game in verify)
         figures["verified games/s"] = (f"{accepted / took:.1f} ({accepted} of {len(results)} accepted, "
-                                       f"{frames / len(replays):.0f} frames each); "
+                                       f"{frames / len(verify):.0f} frames each); "
                                        f"{frames / took / THREE_MINUTES:.1f} three-minute games/s")
 
         rate, p99, errors = wrk(port, READ_SECONDS)
         figures["table reads/s"] = f"{rate:.0f} (p99 {p99:.1f} ms, errors: {errors})"
 
-        tickets, replays = prepared(port, SUBMIT_RATE * SUBMIT_SECONDS)
         reads = {}
         reader = threading.Thread(target=lambda: reads.update(zip(("rate", "p99", "errors"),
-                                                                   wrk(port, SUBMIT_SECONDS + 5))))
+                                                                   wrk(port, SUBMIT_SECONDS + 4))))
         reader.start()
+        time.sleep(1)
         times, statuses = [], []
         lock = threading.Lock()
 
-        def one(i):
-            status, _, seconds = submit(port, tickets[i], replays[i][0])
+        def one(game):
+            status, _, seconds = submit(port, game[0], game[1][0])
             with lock:
                 times.append(seconds)
                 statuses.append(status)
 
         threads = []
         start = time.monotonic()
-        for i in range(len(tickets)):
+        for i, game in enumerate(rest):
             time.sleep(max(0, start + i / SUBMIT_RATE - time.monotonic()))
-            thread = threading.Thread(target=one, args=(i,))
+            thread = threading.Thread(target=one, args=(game,))
             thread.start()
             threads.append(thread)
         for thread in threads:
@@ -154,10 +155,18 @@ def measure(name, db, folder):
 def main():
     results = {}
     with tempfile.TemporaryDirectory(prefix="world-bench-") as folder:
-        results["SQLite"] = measure("SQLite", os.path.join(folder, "world.sqlite"), folder)
+        # Tickets from a server with the shared key, and their games, once for both databases.
+        process, port = start_server(os.path.join(folder, "tickets.sqlite"), folder, "--role", "api")
+        try:
+            tickets, replays = prepared(port, VERIFY_GAMES + SUBMIT_RATE * SUBMIT_SECONDS)
+        finally:
+            process.terminate()
+            process.wait()
+        games = list(zip(tickets, replays))
+        results["SQLite"] = measure(os.path.join(folder, "world.sqlite"), folder, games)
         if private_postgres.postgres_bin():
             with private_postgres.private_cluster() as address:
-                results["PostgreSQL"] = measure("PostgreSQL", address, folder)
+                results["PostgreSQL"] = measure(address, folder, games)
     for backend, figures in results.items():
         print(f"{backend}:")
         for what, figure in figures.items():

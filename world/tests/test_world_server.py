@@ -384,4 +384,4 @@ if __name__ == "__main__":
     if BACKEND == "postgres" and private_postgres.postgres_bin() is None:
         print("SKIPPED: PostgreSQL is not installed (apt-get install postgresql)")
         sys.exit(private_postgres.SKIPPED)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[2:], verbosity=2)
