@@ -2,7 +2,7 @@
 #include "Names.h"
 
 #include "Control.h"
-#include "FrontEnd.h"
+#include "Game.h"
 
 namespace {
 const char* const ModeWords[] = {"standard", "chasing"};
