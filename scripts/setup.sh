@@ -9,6 +9,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev
+  libcurl4-openssl-dev nlohmann-json3-dev
   fonts-dosis fonts-play
 )
 if [[ "${1:-}" == "--web" ]]; then

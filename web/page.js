@@ -23,7 +23,9 @@
   // otherwise (as the desktop's full screen).
   function fitCanvas() {
     var ratio = window.devicePixelRatio || 1;
-    var height = window.innerHeight - (savesLine.hidden ? 0 : savesLine.offsetHeight);
+    var worldLine = document.getElementById('world-line');
+    var height = window.innerHeight - (savesLine.hidden ? 0 : savesLine.offsetHeight) -
+                 (worldLine && !worldLine.hidden ? worldLine.offsetHeight : 0);
     var side = Math.floor(Math.min(window.innerWidth, height) * ratio);
     var cssSide = side / ratio;
     frame.style.width = cssSide + 'px';
@@ -112,7 +114,7 @@
   }
 
   window.munchorPage = { toggleFullScreen: toggleFullScreen, gameEnded: gameEnded,
-                         showSavesLine: showSavesLine };
+                         showSavesLine: showSavesLine, fitCanvas: fitCanvas };
 
   // A test may hold the game between frames (step=1, with report=1): the
   // game runs up to the frame the test names with runTo (web/frames.js).

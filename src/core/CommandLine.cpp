@@ -14,6 +14,7 @@ const char* const Usage =
     "                 a whole number or a fraction such as 1.5)\n"
     "  --fullscreen   fill the desktop with the game (F11 toggles it)\n"
     "  --window       start in a window, whatever was remembered\n"
+    "  --world URL    play for the world table at URL (http:// or https://)\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -42,6 +43,14 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLineOptions& opt
                         (value ? std::string(", not '") + value + "'" : std::string());
                 return false;
             }
+        } else if (!std::strcmp(argument, "--world") || !std::strncmp(argument, "--world=", 8)) {
+            const char* value = argument[7] == '=' ? argument + 8 : (at + 1 < argc ? argv[++at] : nullptr);
+            if (!value || (std::strncmp(value, "http://", 7) && std::strncmp(value, "https://", 8))) {
+                error = std::string("munchor-vesper: --world takes an http:// or https:// address") +
+                        (value ? std::string(", not '") + value + "'" : std::string());
+                return false;
+            }
+            options.WorldAddress = value;
         } else {
             error = std::string("munchor-vesper: unknown option '") + argument + "'";
             return false;

@@ -1,5 +1,5 @@
 // CommandLine: the few options the game takes when it starts — help,
-// version, the window's scale and the full-screen view.  Parsing is plain
+// version, the window's scale, the full-screen view and the world table.  Parsing is plain
 // text work; the entry prints what it asks for.
 #pragma once
 #include <string>
@@ -17,6 +17,9 @@ struct CommandLineOptions {
     double WindowScale = 0;
     // -1 when neither --fullscreen nor --window was given.
     int FullScreen = -1;
+    // The world table's address from --world; empty when not given (the
+    // world file may still name one).
+    std::string WorldAddress;
 };
 
 // Reads the arguments after the program's name.  False for an unknown

@@ -21,6 +21,7 @@
 #include "UserFolders.h"
 #include "Visuals.h"
 #include "WindowFile.h"
+#include "WorldClient.h"
 
 namespace {
 const FrameClock SdlClock = {SDL_GetTicks, SDL_Delay};
@@ -83,6 +84,7 @@ void SaveWhenCutShort() {
     if (!GameRunning) return;
     GameRunning = false;
     SaveSettingsAndHighScores();
+    StopWorldClient();
     ReportFrame("exit");
 }
 
@@ -248,6 +250,7 @@ int StartUpWhileDataArrives(const CommandLineOptions& options) {
     WaitForFirstPageData();
     if (!StartFirstPage(options) || TheVisuals->LoadFadeTile() == -1) return -1;
     LoadSettingsAndHighScores();
+    StartWorldClient(options.WorldAddress);
     StartCounting();
     RunFrame();
     WaitForGameData();
@@ -265,6 +268,7 @@ int StartUpWhileDataArrives(const CommandLineOptions& options) {
 int StartUp(const CommandLineOptions& options) {
     if (!StartFirstPage(options) || !LoadGameData()) return -1;
     LoadSettingsAndHighScores();
+    StartWorldClient(options.WorldAddress);
     StartCounting();
     return 0;
 }
@@ -283,6 +287,7 @@ void RunFrame() {
     GetAllUserInput();
     if (ScreenHandler handler = HandlerForScreen(game.ScreenToDisplay)) handler();
     TheAudio->KeepMusicPlaying(game.ScreenToDisplay);
+    KeepWorldClientInStep();
 
     // Sleep out the rest of the frame; a frame that overran is not made up.
     game.CurrentTicks = ClockFrom->GetTicks();
@@ -314,6 +319,7 @@ int ShutDown() {
     GameRunning = false;
     SaveSettingsAndHighScores();
     SaveWindowChoice();
+    StopWorldClient();
     ReportFrame("exit");
     TheTiles->UnloadTileImages();
     if (SDL_JoystickOpened(0)) SDL_JoystickClose(TheControl->JoystickOne);
