@@ -7,7 +7,7 @@
 set -euo pipefail
 world=""
 if [[ "${1:-}" == "--world" ]]; then
-  world="${2:?--world takes the table's address}"
+  world="${2:?--world takes an address}"
 fi
 cd "$(dirname "$0")/.."
 root=$(pwd)
