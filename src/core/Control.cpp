@@ -121,6 +121,14 @@ void PointerEventToFrame(SDL_Event& event) {
 
 }  // namespace
 
+bool NameCharacter(Uint8 character) {
+    if (character == 0 || character == '<' || character == '>') return false;
+    for (int key = SDLK_FIRST; key < SDLK_LAST; key++)
+        for (bool shift : {false, true})
+            if (CharacterForKey(SDLKey(key), shift) == character) return true;
+    return false;
+}
+
 void GetAllUserInput() {
     Control& c = *TheControl;
     for (int slot = 0; slot < InputDeviceCount; slot++)

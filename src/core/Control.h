@@ -55,6 +55,10 @@ extern Control* TheControl;
 // One frame's poll.
 void GetAllUserInput();
 
+// True for a character some key types into a name: what a key-down reports,
+// Backspace's '<' and Enter's '>' aside.
+bool NameCharacter(Uint8 character);
+
 // Where GetAllUserInput reads the devices.  The game reads SDL; a test puts
 // its own functions here to play a keyboard, a mouse and joysticks.
 struct InputSource {

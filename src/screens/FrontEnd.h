@@ -86,6 +86,7 @@ void StepTableMode(Uint8 direction);
 // The row of the current table that holds the last game's score and level,
 // or -1 (also for a game mode without a table).
 int LastGameRow();
+const Uint8 NameLength = 10;  // characters a typed name may have
 // One key of the name entry; true when the screen reacts (redraw, click and
 // a short input delay): a character typed or the Backspace key ("<").
 bool TypeNameKey(Uint8 key);

@@ -15,7 +15,6 @@ namespace {
 const int VolumeStep = 32;
 const int MaxVolume = 128;
 const int TableTitleBandTop = 50, TableTitleBandBottom = 114;
-const Uint8 NameLength = 10;          // characters a typed name may have
 
 Uint8 StepSpeed(Uint8 value, Uint8 direction) {
     if (direction == InputLeft) return value == 0 ? 2 : value - 1;
