@@ -254,6 +254,8 @@
   Module.munchorWorld = {
     configured: false,
     askTicket: askTicket,
+    // Whether a ticket has arrived for the next game.
+    ticketHeld: function() { return !!heldTicket; },
     // The game starting now takes the ticket that arrived for it.
     ticketTaken: function() {
       ticketInPlay = heldTicket;

@@ -1,6 +1,7 @@
 // Control: the input poll of one frame.  Directions and actions are
 // edge-triggered through their "Held" latches; character keys come from the
 // last event taken, which stays in Game::Event until a newer one replaces it.
+#include <initializer_list>
 #include "Control.h"
 #include "Game.h"
 #include "Visuals.h"
@@ -123,7 +124,8 @@ void PointerEventToFrame(SDL_Event& event) {
 
 bool NameCharacter(Uint8 character) {
     if (character == 0 || character == '<' || character == '>') return false;
-    for (int key = SDLK_FIRST; key < SDLK_LAST; key++)
+    // From key 0 (SDLK_FIRST, which the browser's SDL does not name).
+    for (int key = 0; key < SDLK_LAST; key++)
         for (bool shift : {false, true})
             if (CharacterForKey(SDLKey(key), shift) == character) return true;
     return false;
