@@ -8,6 +8,7 @@
 #include "Control.h"
 #include "Game.h"
 #include "PlayRules.h"
+#include "RandomDraws.h"
 #include "TestWorld.h"
 #include "Tiles.h"
 #include "Visuals.h"
@@ -52,6 +53,7 @@ void PlayFrame(benchmark::State& state) {
     t.ResetActors(0);
     StartMaze();
     srand(7);
+    SeedRandomDraws(7);
 
     long frame = 0;
     for (auto _ : state) {

@@ -15,6 +15,7 @@
 #include "DataFile.h"
 #include "Game.h"
 #include "Platform.h"
+#include "Recording.h"
 #include "SavedFiles.h"
 #include "Screens.h"
 #include "Tiles.h"
@@ -285,7 +286,9 @@ void RunFrame() {
     game.NextFrameTicks = game.CurrentTicks + game.FrameDelay;
 
     GetAllUserInput();
+    const Uint8 screenBefore = game.ScreenToDisplay;
     if (ScreenHandler handler = HandlerForScreen(game.ScreenToDisplay)) handler();
+    RecordGameFrame(screenBefore);
     TheAudio->KeepMusicPlaying(game.ScreenToDisplay);
     KeepWorldClientInStep();
 

@@ -1,5 +1,5 @@
-// The random draws' seed and the copy of the desktop C library's
-// generator that the browser draws from.
+// The random draws' seed, and the copy of the desktop C library's
+// generator that both builds draw from.
 #include "RandomDraws.h"
 
 #include <cerrno>
@@ -41,6 +41,42 @@ int AdditiveRandom::Draw() {
     Front = Front + 1 == Lag ? 0 : Front + 1;
     Rear = Rear + 1 == Lag ? 0 : Rear + 1;
     return result;
+}
+
+RandomState AdditiveRandom::State() const {
+    RandomState state;
+    for (int i = 0; i < Lag; i++) state.Table[i] = Table[i];
+    state.Front = uint8_t(Front);
+    state.Rear = uint8_t(Rear);
+    return state;
+}
+
+void AdditiveRandom::Restore(const RandomState& state) {
+    for (int i = 0; i < Lag; i++) Table[i] = state.Table[i];
+    Front = state.Front;
+    Rear = state.Rear;
+}
+
+bool RandomStateIsWhole(const RandomState& state) {
+    const int lag = int(sizeof state.Table / sizeof state.Table[0]);
+    return state.Rear < lag && state.Front == (state.Rear + 3) % lag;
+}
+
+namespace {
+AdditiveRandom GameRandom;
+}
+
+void SeedRandomDraws(unsigned seed) { GameRandom.Seed(seed); }
+int RandomDraw() { return GameRandom.Draw(); }
+RandomState SavedRandomDraws() { return GameRandom.State(); }
+void RestoreRandomDraws(const RandomState& state) {
+    if (RandomStateIsWhole(state)) GameRandom.Restore(state);
+}
+
+RandomState RandomStateForSeed(unsigned seed) {
+    AdditiveRandom fresh;
+    fresh.Seed(seed);
+    return fresh.State();
 }
 
 unsigned RandomSeed() {

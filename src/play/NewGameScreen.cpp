@@ -9,6 +9,7 @@
 #include "Game.h"
 #include "MenuPage.h"
 #include "PlayRules.h"
+#include "Recording.h"
 #include "Screens.h"
 #include "Texts.h"
 #include "Tiles.h"
@@ -79,6 +80,7 @@ void NewGameScreen() {
         StartingWorldGame();
         TheVisuals->FadeScreenOut();
         game.ScreenToDisplay = ScreenId::PlayingGameScreen;
+        BeginRecordedGame();
         TheTiles->ResetPlaySession();
         TheTiles->ResetActors(0);
         StartMaze();

@@ -62,6 +62,7 @@ bool RunPlayRules() {
         if (cell != 0) {
             if (cell == 2) t.ScareGhosts();
             t.Score += PelletPoints;
+            t.PelletsEaten++;
             if (t.PelletsLeft > 0) t.PelletsLeft--;
             cell = 0;
             TheAudio->PlaySound(EatSmallPellet);
@@ -109,6 +110,7 @@ void Tiles::ResetPlaySession() {
     Level = 0;
     DebugMode = 0;
     GhostsEaten = 0;
+    PelletsEaten = 0;
     ExtraLifeAwarded = 0;
     ScaredDuration = GameStartScaredDuration;
     TheGame->GamePaused = 0;

@@ -205,6 +205,7 @@ Tiles::Tiles() {
     PelletsLeft = 0;
     PelletBlinkCounter = 0;
     GhostsEaten = 0;
+    PelletsEaten = 0;
     DebugMode = 0;
     StartUpMapsKept = 0;
     std::memset(StartUpTileValues, 0, sizeof StartUpTileValues);

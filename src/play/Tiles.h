@@ -97,6 +97,7 @@ public:
     Uint16 PelletsLeft;
     Uint8 PelletBlinkCounter;
     Uint8 GhostsEaten;
+    Uint32 PelletsEaten;       // this game's, every maze's
     Uint8 DebugMode;
     // Both maze maps as read at start-up, for a later load that fails.
     Uint8 StartUpMapsKept;

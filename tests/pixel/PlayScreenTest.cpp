@@ -13,6 +13,7 @@
 #include "Audio.h"
 #include "Control.h"
 #include "Game.h"
+#include "RandomDraws.h"
 #include "ScreenDriver.h"
 #include "Screens.h"
 #include "TempFolder.h"
@@ -78,6 +79,7 @@ TEST(PlayScreen, AGameFromTheStartScreenToGameOver) {
     const std::string folder = shots.Path;
 
     srand(4321);
+    SeedRandomDraws(4321);
     Tiles& t = *TheTiles;
     Game& game = *TheGame;
     game.GameMode = 1;

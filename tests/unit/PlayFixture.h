@@ -16,6 +16,7 @@
 #include "Control.h"
 #include "Game.h"
 #include "PlayRules.h"
+#include "RandomDraws.h"
 #include "SoundRecorder.h"
 #include "TempFolder.h"
 #include "TestWorld.h"
@@ -168,7 +169,7 @@ class PlayTest : public ::testing::Test {
 protected:
     explicit PlayTest(int worldParts = 0) : World(worldParts) {}
     void SetUp() override {
-        srand(12345);
+        SeedRandomDraws(12345);
         TheGame->GameMode = 0;
         TheGame->ScreenToDisplay = ScreenId::PlayingGameScreen;
         TheTiles->ResetPlaySession();

@@ -25,7 +25,7 @@ TEST_F(PlayGhostTest, NeverTurnsBackWhereAnotherWayIsOpen) {
     for (Uint8 heading : headings) {
         bool tookEach[5] = {};
         for (int seed = 1; seed <= 200; seed++) {
-            srand(seed);
+            SeedRandomDraws(seed);
             PlaceGhost(0, 13, 10, heading);
             TheTiles->MoveOneGhost(0);
             Uint8 way = TheTiles->GhostDirection[0];
@@ -52,7 +52,7 @@ TEST_F(PlayGhostTest, TurnsBackOutOfADeadEndAndGoesOnAlongACorridor) {
     };
     for (const Case& c : cases) {
         for (int seed = 1; seed <= 20; seed++) {
-            srand(seed);
+            SeedRandomDraws(seed);
             PlaceGhost(0, c.X, c.Y, c.Heading);
             TheTiles->MoveOneGhost(0);
             EXPECT_EQ(TheTiles->GhostDirection[0], c.Want) << c.X << "," << c.Y;
@@ -156,7 +156,7 @@ TEST_F(PlayGhostTest, InTheChasingModeANormalGhostTurnsTowardsThePlayer) {
         TheTiles->PlayerMapX = 13;
         TheTiles->PlayerMapY = 5;
         for (int seed = 1; seed <= 30; seed++) {
-            srand(seed);
+            SeedRandomDraws(seed);
             // Heading down, up is the way back, which only sight allows.
             PlaceGhost(1, 13, 10, MoveDown, c.Status);
             TheTiles->MoveOneGhost(1);
@@ -175,7 +175,7 @@ TEST_F(PlayGhostTest, SeeingThePlayerOverridesTheRuleAgainstTurningBack) {
     TheTiles->PlayerMapX = 18;
     TheTiles->PlayerMapY = 10;
     for (int seed = 1; seed <= 20; seed++) {
-        srand(seed);
+        SeedRandomDraws(seed);
         PlaceGhost(0, 13, 10, MoveLeft);
         TheTiles->MoveOneGhost(0);
         EXPECT_EQ(TheTiles->GhostDirection[0], MoveRight) << "turns back to chase";

@@ -181,7 +181,7 @@ TEST_F(PlayRecordedGame, EndsAsRecorded) {
     game.ScreenToDisplay = ScreenId::NewGameScreen;
     game.ScreenIsDrawn = 0;
     TheAudio->CurrentTrack = TitleMusic;
-    srand(RecordSeed);
+    SeedRandomDraws(RecordSeed);
     Sounds.Clear();
 
     std::string keys, unknownKeys;

@@ -33,6 +33,7 @@ TEST_P(PlaySimulation, TwentyThousandFramesKeepTheMazeWhole) {
     t.ResetActors(0);
     StartMaze();
     srand(20240 + GetParam());
+    SeedRandomDraws(20240 + GetParam());
 
     int deaths = 0, ghostsEaten = 0, mazesCleared = 0, pelletsEaten = 0;
     bool sawScared = false, sawEyes = false;
