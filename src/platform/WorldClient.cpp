@@ -83,7 +83,8 @@ void StartingWorldGame() {
     ReplayWaiting = false;
     WaitingReplay.clear();
     unsigned seed = 0;
-    TicketInPlay = TakeWorldTicket(TheGame->GameMode, TheGame->GameSpeed, seed);
+    // A replay being watched is no game of the player's.
+    TicketInPlay = !WatchingReplay() && TakeWorldTicket(TheGame->GameMode, TheGame->GameSpeed, seed);
     if (TicketInPlay) UseSeedForNextGame(seed);
 }
 
