@@ -18,7 +18,7 @@ if [[ "${1:-}" == "--web" ]]; then
   rm -rf "$site"
   cp -r build-web/site "$site"
   printf '{"server": "http://127.0.0.1:8088"}\n' >"$site/world.json"
-  (cd build && exec ./munchor-world --db "$root/build-web/world.sqlite" \
+  (cd build && exec ./world/munchor-world --db "$root/build-web/world.sqlite" \
      --key-file "$root/build-web/world.key" --listen 127.0.0.1:8088 \
      --site-origin http://127.0.0.1:8000 2>>"$root/build-web/world.log") &
   world=$!

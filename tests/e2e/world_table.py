@@ -13,7 +13,7 @@ import urllib.error
 import urllib.request
 
 BUILD = os.environ.get("MUNCHOR_BUILD", os.path.join(os.path.dirname(__file__), "..", "..", "build"))
-WORLD = os.environ.get("MUNCHOR_WORLD", os.path.join(BUILD, "munchor-world"))
+WORLD = os.environ.get("MUNCHOR_WORLD", os.path.join(BUILD, "world", "munchor-world"))
 # Extra options for the table, given by whoever runs the tests.
 WORLD_OPTIONS = os.environ.get("MUNCHOR_WORLD_OPTIONS", "").split()
 POLL = 0.05
