@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import browser  # noqa: E402
 import journeys as j  # noqa: E402
+from test_phone import PORTRAIT, as_phone  # noqa: E402
 from world_table import RANK_LINE, WorldServer  # noqa: E402
 
 NAME = "webby"
@@ -117,9 +118,10 @@ class WorldTablePage(browser.BrowserTestCase):
             self.assertGreater(len(answer.read()), 0)
 
         # The same view at a phone's size.
-        phone = browser.Chromium(site.server, width=390, height=844, touch=True)
+        phone = browser.Chromium(site.server, touch=True)
         self.addCleanup(phone.close)
         self.pages.append(phone)
+        as_phone(phone, PORTRAIT)
         phone.navigate(site.server.url())
         phone.wait_until(lambda p: p.script("return !!document.getElementById('world-open');"),
                          "the World table button")
@@ -130,7 +132,7 @@ class WorldTablePage(browser.BrowserTestCase):
         box = phone.script("const r = document.querySelector('#world-view .world-box')"
                            ".getBoundingClientRect(); return [r.left, r.right];")
         self.assertGreaterEqual(box[0], 0)
-        self.assertLessEqual(box[1], 390)
+        self.assertLessEqual(box[1], PORTRAIT[0])
         save_shot(phone, "web-world-view-phone")
 
     def test_a_game_the_table_missed_goes_when_the_page_comes_back(self):
