@@ -14,6 +14,12 @@ const char* const Usage =
     "                 a whole number or a fraction such as 1.5)\n"
     "  --fullscreen   fill the desktop with the game (F11 toggles it)\n"
     "  --window       start in a window, whatever was remembered\n"
+    "  --replay FILE  watch the game kept in a replay file, then exit (Space\n"
+    "                 pauses, the right arrow doubles the pace up to 8 times\n"
+    "                 then back to 1, Esc ends); nothing is saved\n"
+    "  --verify FILE  re-play a replay file without a window and check the\n"
+    "                 score it claims: exit 0 when it plays to its claim,\n"
+    "                 1 when it plays to another, 2 when it cannot be read\n"
     "  --world URL    play for the world table at URL (http:// or https://)\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
@@ -35,6 +41,21 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLineOptions& opt
             options.FullScreen = 1;
         } else if (!std::strcmp(argument, "--window")) {
             options.FullScreen = 0;
+        } else if (!std::strncmp(argument, "--verify", 8) || !std::strncmp(argument, "--replay", 8)) {
+            bool verify = argument[2] == 'v';
+            const char* value = argument[8] == '=' ? argument + 9
+                                : argument[8] == '\0' && at + 1 < argc ? argv[++at]
+                                                                       : nullptr;
+            if (argument[8] != '=' && argument[8] != '\0') {
+                error = std::string("munchor-vesper: unknown option '") + argument + "'";
+                return false;
+            }
+            if (!value || !*value) {
+                error = std::string("munchor-vesper: ") + (verify ? "--verify" : "--replay") +
+                        " takes a replay file";
+                return false;
+            }
+            (verify ? options.VerifyFile : options.ReplayFile) = value;
         } else if (!std::strcmp(argument, "--scale") || !std::strncmp(argument, "--scale=", 8)) {
             const char* value = argument[7] == '=' ? argument + 8 : (at + 1 < argc ? argv[++at] : nullptr);
             if (!value || !ReadScaleText(value, options.WindowScale)) {
@@ -55,6 +76,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLineOptions& opt
             error = std::string("munchor-vesper: unknown option '") + argument + "'";
             return false;
         }
+    }
+    if (!options.VerifyFile.empty() && !options.ReplayFile.empty()) {
+        error = "munchor-vesper: --verify and --replay cannot go together";
+        return false;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 // CommandLine: the few options the game takes when it starts — help,
-// version, the window's scale, the full-screen view and the world table.  Parsing is plain
+// version, the window's scale and the full-screen view, a replay file to
+// watch or to check, and the world table.  Parsing is plain
 // text work; the entry prints what it asks for.
 #pragma once
 #include <string>
@@ -17,6 +18,10 @@ struct CommandLineOptions {
     double WindowScale = 0;
     // -1 when neither --fullscreen nor --window was given.
     int FullScreen = -1;
+    // A replay file to re-play without a window and check (--verify), or
+    // to watch in the window (--replay); empty when not given.
+    std::string VerifyFile;
+    std::string ReplayFile;
     // The world table's address from --world; empty when not given (the
     // world file may still name one).
     std::string WorldAddress;

@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "Main.h"
 #include "Platform.h"
+#include "ReplayOptions.h"
 
 int main(int argc, char** argv) {
     CommandLineOptions options;
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
         printf("%s\n", VersionText());
         return 0;
     }
+    if (!options.VerifyFile.empty()) return VerifyReplayFile(options.VerifyFile);
+    if (!options.ReplayFile.empty()) return FinishProgram(WatchReplayFile(options));
     if (!EnterInstalledDataFolder()) {
         fprintf(stderr, "munchor-vesper: cannot enter the game's data folder\n");
         return 1;

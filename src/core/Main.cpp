@@ -16,6 +16,7 @@
 #include "Game.h"
 #include "Platform.h"
 #include "Recording.h"
+#include "ReplayOptions.h"
 #include "SavedFiles.h"
 #include "Screens.h"
 #include "Tiles.h"
@@ -84,7 +85,7 @@ bool GameRunning = false;
 void SaveWhenCutShort() {
     if (!GameRunning) return;
     GameRunning = false;
-    SaveSettingsAndHighScores();
+    if (!WatchingReplay()) SaveSettingsAndHighScores();
     StopWorldClient();
     ReportFrame("exit");
 }
@@ -286,9 +287,13 @@ void RunFrame() {
     game.NextFrameTicks = game.CurrentTicks + game.FrameDelay;
 
     GetAllUserInput();
-    const Uint8 screenBefore = game.ScreenToDisplay;
-    if (ScreenHandler handler = HandlerForScreen(game.ScreenToDisplay)) handler();
-    RecordGameFrame(screenBefore);
+    if (WatchingReplay()) {
+        RunWatchedFrame();
+    } else {
+        const Uint8 screenBefore = game.ScreenToDisplay;
+        if (ScreenHandler handler = HandlerForScreen(game.ScreenToDisplay)) handler();
+        RecordGameFrame(screenBefore);
+    }
     TheAudio->KeepMusicPlaying(game.ScreenToDisplay);
     KeepWorldClientInStep();
 
@@ -314,14 +319,17 @@ void RunFrame() {
     FramesRun++;
     ShowPageGamePaused(game.GamePaused == 1);
     ReportFrame(NameForScreen(game.ScreenToDisplay));
-    if (SavesEveryChange) SaveChangedFiles();
+    if (SavesEveryChange && !WatchingReplay()) SaveChangedFiles();
     YieldToBrowser(FramesRun, game.FrameDelay);
 }
 
 int ShutDown() {
     GameRunning = false;
-    SaveSettingsAndHighScores();
-    SaveWindowChoice();
+    // A watched replay leaves every saved file as it found it.
+    if (!WatchingReplay()) {
+        SaveSettingsAndHighScores();
+        SaveWindowChoice();
+    }
     StopWorldClient();
     ReportFrame("exit");
     TheTiles->UnloadTileImages();
@@ -370,6 +378,10 @@ int RunGame(const CommandLineOptions& options) {
     }
     GameRunning = true;
     SaveAtAnyEnd(SaveWhenCutShort);
+    if (WatchingReplay() && !PrepareWatchedGame()) {
+        ShutDown();
+        return 2;
+    }
     while (TheGame->QuitGame == 0) {
         RunFrame();
         fflush(stdout);

@@ -113,6 +113,11 @@ std::string FileFailure(const std::string& path, int error) {
 
 bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text,
                    std::string* failure) {
+    return ReadFileUpTo(path, refuseLinks, MostBytesRead, text, failure);
+}
+
+bool ReadFileUpTo(const std::string& path, bool refuseLinks, size_t mostBytes, std::string& text,
+                  std::string* failure) {
     std::string ignored;
     std::string& why = failure ? *failure : ignored;
     why.clear();
@@ -141,7 +146,7 @@ bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text,
     }
     text.clear();
     char chunk[4096];
-    while (text.size() < MostBytesRead) {
+    while (text.size() < mostBytes) {
         ssize_t got = read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
@@ -152,7 +157,7 @@ bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text,
         if (got == 0) break;
         text.append(chunk, size_t(got));
     }
-    if (text.size() > MostBytesRead) text.resize(MostBytesRead);
+    if (text.size() > mostBytes) text.resize(mostBytes);
     close(fd);
     return true;
 }

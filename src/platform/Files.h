@@ -10,6 +10,11 @@
 // holds one line's worth of why a file that is there was not read.
 bool ReadWholeFile(const std::string& path, bool refuseLinks, std::string& text,
                    std::string* failure = nullptr);
+// The same for a file that may be larger (a replay from anywhere): at most
+// mostBytes are read, so a reader asking one more byte than it takes sees
+// a file too large without reading all of it.
+bool ReadFileUpTo(const std::string& path, bool refuseLinks, size_t mostBytes, std::string& text,
+                  std::string* failure = nullptr);
 
 // Replaces a file with new contents so that a crash, a full disk or a file
 // size limit leaves either the old file or the new one, whole: write a

@@ -89,8 +89,9 @@ void StartingWorldGame() {
 }
 
 void KeepWorldClientInStep() {
-    // The page may learn of its table after the game has started.
-    if (!WorldTableConfigured()) return;
+    // The page may learn of its table after the game has started.  A
+    // replay being watched asks for nothing.
+    if (!WorldTableConfigured() || WatchingReplay()) return;
     const Game& game = *TheGame;
     Uint8 screen = game.ScreenToDisplay;
     if (screen == ScreenId::NewGameScreen && ScreenBefore != ScreenId::NewGameScreen &&

@@ -1,6 +1,8 @@
 // The death sequence: the caught player's pictures over the still maze,
 // then either play again with one spare life fewer or "GAME OVER" and on to
 // the staff roll.  The maze is drawn without its actors, the blink going on.
+// Its rules (the countdown, the resume, the hand-over) run apart from its
+// drawing, so that a replay's check runs them alone.
 #include "Colours.h"
 #include "Game.h"
 #include "PlayRules.h"
@@ -10,12 +12,6 @@
 #include "Visuals.h"
 
 namespace {
-void DrawStillMaze() {
-    PlayfieldPlan plan;
-    TheTiles->PlanPlayfieldFrame(0, plan);
-    TheTiles->DrawPlayfield(plan);
-}
-
 struct DeathFrame {
     Uint16 From, To;  // DeathCountdown range, inclusive
     int Frame;        // -1 the whole player; 1..5 the direction's frames; 6 "Player_Die"
@@ -36,24 +32,44 @@ int DeathSequenceSlot(Uint16 countdown, Uint8 direction) {
     return -1;
 }
 
+bool CountDownDeath(PlayfieldPlan& caught) {
+    const Tiles& t = *TheTiles;
+    Visuals& v = *TheVisuals;
+    if (v.DeathCountdown > 0) v.DeathCountdown--;
+    if (t.PlayerDirection < MoveUp || t.PlayerDirection > MoveRight) return false;
+    TheTiles->PlanPlayfieldFrame(0, caught);
+    return true;
+}
+
+bool EndDeathSequence(PlayfieldPlan& gameOver) {
+    Visuals& v = *TheVisuals;
+    if (v.DeathCountdown > DeathResumeCountdown) return false;
+    if (TheTiles->ResumeAfterDeath()) return false;
+    TheTiles->PlanPlayfieldFrame(0, gameOver);
+    if (v.DeathCountdown == 0) TheGame->ScreenToDisplay = ScreenId::StaffScreen;
+    return true;
+}
+
+void GameOverTick() {
+    PlayfieldPlan plan;
+    CountDownDeath(plan);
+    EndDeathSequence(plan);
+}
+
+// The caught player is drawn before play resumes, over the maze as it was.
 void GameOverScreen() {
     Tiles& t = *TheTiles;
     Visuals& v = *TheVisuals;
-    if (v.DeathCountdown > 0) v.DeathCountdown--;
-
-    if (t.PlayerDirection >= MoveUp && t.PlayerDirection <= MoveRight) {
-        DrawStillMaze();
+    PlayfieldPlan plan;
+    if (CountDownDeath(plan)) {
+        t.DrawPlayfield(plan);
         int slot = DeathSequenceSlot(v.DeathCountdown, t.PlayerDirection);
         if (slot >= 0) t.DrawTileSprite(Uint8(slot), PlayerScreenX, PlayerScreenY);
         v.PresentFrame();
     }
-
-    if (v.DeathCountdown <= DeathResumeCountdown) {
-        if (t.ResumeAfterDeath()) return;
-        DrawStillMaze();
+    if (EndDeathSequence(plan)) {
+        t.DrawPlayfield(plan);
         DrawGameText(GameOverText, White, 0, GameOverTextY, JustifyCentre);
         v.PresentFrame();
     }
-
-    if (v.DeathCountdown == 0) TheGame->ScreenToDisplay = ScreenId::StaffScreen;
 }

@@ -9,7 +9,6 @@
 #include "Game.h"
 #include "MenuPage.h"
 #include "PlayRules.h"
-#include "Recording.h"
 #include "Screens.h"
 #include "Texts.h"
 #include "Tiles.h"
@@ -79,13 +78,8 @@ void NewGameScreen() {
         game.ScreenIsDrawn = 0;
         StartingWorldGame();
         TheVisuals->FadeScreenOut();
-        game.ScreenToDisplay = ScreenId::PlayingGameScreen;
-        BeginRecordedGame();
-        TheTiles->ResetPlaySession();
-        TheTiles->ResetActors(0);
-        StartMaze();
         PlayfieldPlan plan;
-        TheTiles->PlanPlayfieldFrame(1, plan);
+        StartGame(plan);
         TheTiles->DrawPlayfield(plan);
         TheVisuals->FadeScreenIn();
     }

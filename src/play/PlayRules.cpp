@@ -8,6 +8,7 @@
 #include "Game.h"
 #include "Tiles.h"
 #include "Control.h"
+#include "Recording.h"
 #include "Visuals.h"
 
 namespace {
@@ -97,10 +98,24 @@ bool RunPlayFrame(PlayfieldPlan& plan) {
     return true;
 }
 
+void StartGame(PlayfieldPlan& firstFrame) {
+    TheGame->ScreenToDisplay = ScreenId::PlayingGameScreen;
+    BeginRecordedGame();
+    TheTiles->ResetPlaySession();
+    TheTiles->ResetActors(0);
+    StartMaze();
+    TheTiles->PlanPlayfieldFrame(1, firstFrame);
+}
+
 void StartMaze() {
     Tiles& t = *TheTiles;
-    if (t.LoadMazeMap(TileMapKind)) t.PrintMazeMap(TileMapKind);
-    if (t.LoadMazeMap(ReturnMapKind)) t.PrintMazeMap(ReturnMapKind);
+    if (t.MazesFromStartUpMaps) {
+        t.SetTileMapFromValues(t.StartUpTileValues);
+        t.SetReturnMapFromValues(t.StartUpReturnValues);
+    } else {
+        if (t.LoadMazeMap(TileMapKind)) t.PrintMazeMap(TileMapKind);
+        if (t.LoadMazeMap(ReturnMapKind)) t.PrintMazeMap(ReturnMapKind);
+    }
     TheAudio->PlaySound(Start);
 }
 

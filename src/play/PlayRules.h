@@ -33,9 +33,28 @@ bool RunPlayRules();
 // then the plan of the playfield with its actors.  False, with nothing
 // planned, when the rules ended the frame.
 bool RunPlayFrame(PlayfieldPlan& plan);
+// A game begins (the start press): it is recorded from here, a fresh score
+// and lives, the actors home, the first maze begun and its first frame
+// planned; the play screen shows next.
+void StartGame(PlayfieldPlan& firstFrame);
 // A maze begins: both maps are read afresh from data/boards, each one read
-// is printed, and the start sound plays.
+// is printed, and the start sound plays.  With MazesFromStartUpMaps the
+// maps read at start-up are taken instead, silently.
 void StartMaze();
+
+// The play screen's frame up to its drawing: the play frame, then the
+// in-game key's effect on play (pause, next track chosen, debug mode).
+// False, with nothing planned, when the rules ended the frame.
+bool PlayingGameTick(PlayfieldPlan& plan);
+// The game-over screen's frame in two steps, the caught player drawn
+// between them: the countdown runs (true with the still maze's plan when
+// the player has a direction to be shown caught); then at the countdown's
+// end play resumes with a spare life, or "GAME OVER" shows (true with its
+// plan) until the countdown hands over to the staff roll.
+bool CountDownDeath(PlayfieldPlan& caught);
+bool EndDeathSequence(PlayfieldPlan& gameOver);
+// Both steps, for a frame that draws nothing.
+void GameOverTick();
 
 // The in-game music tracks, 1 to 4, in a ring: the one after and before.
 Uint8 NextInGameTrack(Uint8 track);

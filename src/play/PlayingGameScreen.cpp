@@ -1,6 +1,6 @@
-// The play screen: the rules of the frame while the game runs, the
-// playfield drawn every frame, and the three in-game keys — Space pauses,
-// "p" plays the next track, "d" switches the debug mode.
+// The play screen: the rules of the frame while the game runs and the
+// three in-game keys — Space pauses, "p" plays the next track, "d"
+// switches the debug mode — then the playfield drawn every frame.
 #include "Audio.h"
 #include "Colours.h"
 #include "Control.h"
@@ -24,31 +24,39 @@ void AnswerKey() {
 }
 }  // namespace
 
-void PlayingGameScreen() {
+bool PlayingGameTick(PlayfieldPlan& plan) {
     Game& game = *TheGame;
-    PlayfieldPlan plan;
-    if (!RunPlayFrame(plan)) return;
-    TheTiles->DrawPlayfield(plan);
-
+    if (!RunPlayFrame(plan)) return false;
     Uint8 key = TheControl->KeyCharacter;
     if (key == PauseKey) {
         game.GamePaused = game.GamePaused ? 0 : 1;
-        if (game.GamePaused == 1)
-            TheAudio->PauseMusic();
-        else
-            TheAudio->ResumeMusic();
         AnswerKey();
     }
-    if (game.GamePaused == 1)
-        DrawGameText(GamePausedText, White, 0, PausedTextY, JustifyCentre);
     if (key == NextTrackKey) {
-        Audio& audio = *TheAudio;
-        audio.CurrentTrack = NextInGameTrack(audio.CurrentTrack);
-        audio.PlayMusic(audio.CurrentTrack);
+        TheAudio->CurrentTrack = NextInGameTrack(TheAudio->CurrentTrack);
         AnswerKey();
     }
     if (key == DebugKey) {
         TheTiles->DebugMode = TheTiles->DebugMode ? 0 : 1;
         AnswerKey();
     }
+    return true;
+}
+
+void PlayingGameScreen() {
+    Game& game = *TheGame;
+    PlayfieldPlan plan;
+    if (!PlayingGameTick(plan)) return;
+    TheTiles->DrawPlayfield(plan);
+
+    Uint8 key = TheControl->KeyCharacter;
+    if (key == PauseKey) {
+        if (game.GamePaused == 1)
+            TheAudio->PauseMusic();
+        else
+            TheAudio->ResumeMusic();
+    }
+    if (game.GamePaused == 1)
+        DrawGameText(GamePausedText, White, 0, PausedTextY, JustifyCentre);
+    if (key == NextTrackKey) TheAudio->PlayMusic(TheAudio->CurrentTrack);
 }

@@ -208,6 +208,7 @@ Tiles::Tiles() {
     PelletsEaten = 0;
     DebugMode = 0;
     StartUpMapsKept = 0;
+    MazesFromStartUpMaps = 0;
     std::memset(StartUpTileValues, 0, sizeof StartUpTileValues);
     std::memset(StartUpReturnValues, 0, sizeof StartUpReturnValues);
 }

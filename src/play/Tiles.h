@@ -103,6 +103,9 @@ public:
     Uint8 StartUpMapsKept;
     Uint32 StartUpTileValues[MazeSize][MazeSize];
     Uint32 StartUpReturnValues[MazeSize][MazeSize];
+    // 1: each maze begins from the maps read at start-up, neither read
+    // again nor printed (a replay being checked plays on what it hashed).
+    Uint8 MazesFromStartUpMaps;
 
     // Pictures (Tiles.cpp).
     int LoadTileImages();

@@ -61,6 +61,7 @@ Audio::Audio()
       CurrentTrack(TitleMusic),
       Sounds(),
       SoundVolume(DefaultVolume),
+      SoundsOff(0),
       MusicLoadFailure(),
       MusicPlayFailure(),
       SoundPlayFailure() {}
@@ -151,7 +152,7 @@ void Audio::UnloadSounds() {
 
 void Audio::PlaySound(Uint8 sound) {
     if (SoundPlayedHook) SoundPlayedHook(sound);
-    if (sound >= SoundCount) return;
+    if (sound >= SoundCount || SoundsOff) return;
     int channel = -1;
     if (MixerIsOpen()) {
         // A volume change made anywhere reaches every channel and sound here.

@@ -54,6 +54,9 @@ public:
     Uint8 CurrentTrack;
     Mix_Chunk* Sounds[SoundCount];
     int SoundVolume;
+    // 1 where no sound is wanted at all (a replay re-played to check it):
+    // sounds are neither played nor their failure told.
+    Uint8 SoundsOff;
 
     void LoadMusic();
     void UnloadMusic();

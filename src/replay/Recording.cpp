@@ -55,8 +55,10 @@ void BeginRecordedGame() {
         SeedRandomDraws(WaitingSeed);
         SeedWaiting = false;
     }
-    Last = Replay();
-    LastFinished = false;
+    if (!Watching) {
+        Last = Replay();
+        LastFinished = false;
+    }
     Current = Replay();
     Current.Version = ReplayFormatVersion;
     Current.GameVersion = ReplayGameVersion;
@@ -67,6 +69,9 @@ void BeginRecordedGame() {
     Current.DebugUsed = 0;
     Keeping = !Watching;
     if (Keeping) Current.Frames.reserve(FramesReserved);
+    // A game's score changes at most at each pellet and ghost: a few
+    // thousand in a long game.
+    Current.Outcome.ScoreChanges.reserve(4096);
     GameGoing = true;
     FramesDone = 0;
 }
@@ -95,6 +100,9 @@ void RecordGameFrame(Uint8 screenBefore) {
     }
     if (TheTiles->DebugMode != 0) Current.DebugUsed = 1;
     if (playing && screen == ScreenId::GameOverScreen) Current.Outcome.DeathFrames.push_back(FramesDone);
+    std::vector<ReplayScoreChange>& changes = Current.Outcome.ScoreChanges;
+    const Uint32 score = TheTiles->Score;
+    if (score != (changes.empty() ? 0 : changes.back().Score)) changes.push_back({FramesDone, score});
     FramesDone++;
     if (screenBefore == ScreenId::GameOverScreen && screen == ScreenId::StaffScreen) {
         GameGoing = false;
@@ -119,6 +127,7 @@ void StopWatchingReplay() {
 }
 
 bool WatchingReplay() { return Watching; }
+const Replay& WatchedReplay() { return Watched; }
 
 bool WatchedInput(Uint32 frame, ReplayInput& input) {
     if (!Watching || frame >= Watched.Frames.size()) {

@@ -30,6 +30,7 @@ void RecordGameFrame(Uint8 screenBefore);
 void WatchReplay(const Replay& replay);
 void StopWatchingReplay();
 bool WatchingReplay();
+const Replay& WatchedReplay();
 bool WatchedInput(Uint32 frame, ReplayInput& input);
 // The game in progress (recorded or watched): true from its start press to
 // its hand-over; its frames so far; its outcome so far, the deaths as they

@@ -148,6 +148,14 @@ std::string FormatReplay(const Replay& replay) {
     PutNumber(out, outcome.PelletsEaten, 4);
     PutNumber(out, outcome.DeathFrames.size(), 4);
     for (Uint32 frame : outcome.DeathFrames) PutNumber(out, frame, 4);
+    PutNumber(out, outcome.ScoreChanges.size(), 4);
+    Uint32 frame = 0, score = 0;
+    for (const ReplayScoreChange& change : outcome.ScoreChanges) {
+        PutCount(out, change.Frame - frame);
+        PutCount(out, change.Score - score);
+        frame = change.Frame;
+        score = change.Score;
+    }
     std::string runs = FormatRuns(replay.Frames);
     PutNumber(out, runs.size(), 4);
     out += runs;
@@ -242,6 +250,37 @@ bool ParseReplay(const std::string& bytes, Replay& replay, std::string& error) {
             error = "its death frames are out of order or past its end";
             return false;
         }
+    }
+    Uint32 changeCount = 0;
+    if (!in.TakeAs(changeCount, "score changes")) {
+        error = in.Error;
+        return false;
+    }
+    // Each change takes two bytes at least.
+    if (changeCount > frameCount || changeCount > (in.End - in.At) / 2) {
+        error = "it claims more score changes than it can hold";
+        return false;
+    }
+    outcome.ScoreChanges.resize(changeCount);
+    Uint32 frame = 0, score = 0;
+    for (Uint32 c = 0; c < changeCount; c++) {
+        Uint32 frameStep = 0, scoreStep = 0;
+        if (!in.TakeCount(frameStep, "score changes") || !in.TakeCount(scoreStep, "score changes")) {
+            error = in.Error;
+            return false;
+        }
+        if ((c > 0 && frameStep == 0) || scoreStep == 0 || frameStep >= frameCount - frame ||
+            scoreStep > 0xFFFFFFFFu - score) {
+            error = "its score changes are out of order or past its end";
+            return false;
+        }
+        frame += frameStep;
+        score += scoreStep;
+        outcome.ScoreChanges[c] = {frame, score};
+    }
+    if (score != outcome.Score) {
+        error = "its score changes do not come to its score";
+        return false;
     }
     if (!in.TakeAs(runBytes, "input")) {
         error = in.Error;

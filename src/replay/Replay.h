@@ -23,12 +23,21 @@ struct ReplayInput {
     Uint8 KeyCharacter;
 };
 
+// A frame whose play changed the score, and the score after it.
+struct ReplayScoreChange {
+    Uint32 Frame;
+    Uint32 Score;
+};
+
 struct ReplayOutcome {
     Uint32 Score;
     Uint8 Level;
     Uint8 Lives;
     Uint32 PelletsEaten;
     std::vector<Uint32> DeathFrames;  // frame index of each death
+    // Every change of the score on its way there, so that a check names
+    // the very frame where a game stops playing as claimed.
+    std::vector<ReplayScoreChange> ScoreChanges;
 };
 
 struct Replay {

@@ -167,10 +167,54 @@ TEST(ScaleTexts, EveryWindowSideInWholePixelsReadsBackExactly) {
     }
 }
 
+// The replay file options: a file to check or to watch, never both, never
+// without the file.
+struct ReplayOptionCase {
+    std::vector<const char*> Arguments;
+    bool Accepted;
+    const char* VerifyFile;
+    const char* ReplayFile;
+};
+
+void PrintTo(const ReplayOptionCase& c, std::ostream* out) {
+    *out << "arguments";
+    for (const char* argument : c.Arguments) *out << " " << (*argument ? argument : "empty");
+}
+
+class ReplayOptionTest : public ::testing::TestWithParam<ReplayOptionCase> {};
+
+TEST_P(ReplayOptionTest, TakesOneFile) {
+    const ReplayOptionCase& c = GetParam();
+    std::vector<const char*> argv = {"munchor-vesper"};
+    argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
+    CommandLineOptions options;
+    std::string error;
+    ASSERT_EQ(c.Accepted, ParseCommandLine(int(argv.size()), argv.data(), options, error)) << error;
+    if (!c.Accepted) {
+        EXPECT_EQ(0u, error.find("munchor-vesper: ")) << error;
+        EXPECT_EQ(std::string::npos, error.find('\n')) << "one line: " << error;
+        return;
+    }
+    EXPECT_EQ(c.VerifyFile, options.VerifyFile);
+    EXPECT_EQ(c.ReplayFile, options.ReplayFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ReplayOptionTest,
+    ::testing::Values(ReplayOptionCase{{"--verify", "game.mvr"}, true, "game.mvr", ""},
+                      ReplayOptionCase{{"--verify=a b.mvr"}, true, "a b.mvr", ""},
+                      ReplayOptionCase{{"--replay", "--help"}, true, "", "--help"},
+                      ReplayOptionCase{{"--scale", "2", "--replay=g"}, true, "", "g"},
+                      ReplayOptionCase{{"--verify"}, false},
+                      ReplayOptionCase{{"--replay="}, false},
+                      ReplayOptionCase{{"--replayx", "g"}, false},
+                      ReplayOptionCase{{"--verify", "a", "--replay", "b"}, false}),
+    CaseName());
+
 TEST(CommandLineText, UsageNamesEveryOptionAndVersionIsTheGames) {
     std::string usage = UsageText();
-    for (const char* option :
-         {"--scale N", "--fullscreen", "--window", "--world URL", "--help", "--version"})
+    for (const char* option : {"--scale N", "--fullscreen", "--window", "--replay FILE",
+                               "--verify FILE", "--world URL", "--help", "--version"})
         EXPECT_NE(std::string::npos, usage.find(option)) << option;
     EXPECT_EQ('\n', usage.back());
     EXPECT_STREQ("munchor-vesper 5.0", VersionText());

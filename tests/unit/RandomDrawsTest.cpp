@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <ostream>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "Platform.h"
 
@@ -85,4 +87,34 @@ INSTANTIATE_TEST_SUITE_P(
                       SeedCase{"", false, 0}, SeedCase{"4294967296", false, 0},
                       SeedCase{"-1", false, 0}, SeedCase{"12x", false, 0},
                       SeedCase{"seven", false, 0}));
+}  // namespace
+
+// The game's own draws are the C library's rand() on the desktop, and a
+// state kept at any point puts the row back there.
+namespace {
+TEST(GameRandomDraws, AreTheLibrarysAndTheirStateReturns) {
+    for (unsigned seed : {5150u, 0u, 4294967295u}) {
+        SeedRandomDraws(seed);
+        srand(seed);
+        for (int draw = 0; draw < 500; draw++) ASSERT_EQ(rand(), RandomDraw()) << "seed " << seed;
+        RandomState kept = SavedRandomDraws();
+        std::vector<int> row;
+        for (int draw = 0; draw < 100; draw++) row.push_back(RandomDraw());
+        SeedRandomDraws(seed + 1);
+        RestoreRandomDraws(kept);
+        for (int draw = 0; draw < 100; draw++) ASSERT_EQ(row[draw], RandomDraw()) << "seed " << seed;
+    }
+    SeedRandomDraws(99);
+    RandomState seeded = SavedRandomDraws();
+    RandomState made = RandomStateForSeed(99);
+    EXPECT_EQ(0, memcmp(seeded.Table, made.Table, sizeof made.Table));
+    EXPECT_EQ(seeded.Front, made.Front);
+    EXPECT_EQ(seeded.Rear, made.Rear);
+    EXPECT_TRUE(RandomStateIsWhole(made));
+    made.Front = made.Rear;
+    EXPECT_FALSE(RandomStateIsWhole(made));
+    made.Rear = 31;
+    made.Front = 3;
+    EXPECT_FALSE(RandomStateIsWhole(made));
+}
 }  // namespace
