@@ -2,8 +2,9 @@
 # Installs the Debian packages the game needs to build and run (with
 # --package, what building and checking the Debian package needs; with
 # --tests, what the test suite needs, the package's tools included; with
-# --web, what the browser build needs: emscripten and the fonts it packs),
-# skipping the install when everything is already there.
+# --web, what the browser build needs: emscripten and the fonts it packs;
+# with --world, what the world table's server munchor-world needs), skipping
+# the install when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,11 @@ if [[ "${1:-}" == "--web" ]]; then
   # The browser build uses emscripten's own SDL, not Debian's libraries.
   packages=(cmake emscripten fonts-dosis fonts-play zip python3 python3-fonttools)
 fi
+# The world table's server: HTTP, JSON, both databases, HMAC (OpenSSL).
+world_packages=(libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libssl-dev)
+if [[ "${1:-}" == "--world" ]]; then
+  packages+=("${world_packages[@]}")
+fi
 if [[ "${1:-}" == "--tests" || "${1:-}" == "--package" ]]; then
   packages+=(dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils pkgconf)
 fi
@@ -26,6 +32,7 @@ if [[ "${1:-}" == "--tests" ]]; then
     python3-pil python3-numpy python3-xlib python3-fonttools fonts-dejavu-core vorbis-tools sox
     clang libclang-rt-14-dev
     chromium chromium-driver firefox-esr python3-selenium python3-websocket webkit2gtk-driver
+    "${world_packages[@]}" postgresql wrk
   )
 fi
 

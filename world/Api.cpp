@@ -110,10 +110,10 @@ void WorldApi::Mount(httplib::Server& server) {
         std::string name = body["name"].get<std::string>();
         if (!PlayerNameAllowed(name, error)) return Refuse(res, 400, error);
         const std::string& text = body["replay"].get_ref<const std::string&>();
-        if (text.size() > (LargestReplayBytes + 2) / 3 * 4)
-            return Refuse(res, 413, "replay is larger than 1 MB");
+        if (text.size() > (LargestReplayBytes + 2) / 3 * 4 + 4) return Refuse(res, 413, "replay is larger than 1 MB");
         std::string bytes;
         if (!DecodeBase64(text, bytes)) return Refuse(res, 400, "replay is not base64");
+        if (bytes.size() > LargestReplayBytes) return Refuse(res, 413, "replay is larger than 1 MB");
         Replay replay;
         if (!ParseReplay(bytes, replay, error)) return Refuse(res, 400, "replay: " + error);
         Refusal refusal = AdmissionRefusal(ticket, replay, now, Options.ToleranceMs);

@@ -3,6 +3,9 @@
 // any job being verified back to the database.
 #include <httplib.h>
 #include <signal.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,7 +69,18 @@ int main(int argc, char** argv) {
     int port = options.Port;
     if (serving) {
         server.new_task_queue = [&options] { return new httplib::ThreadPool(size_t(options.HttpThreads)); };
+        // Proxies and browsers keep their connections: many requests on each.
+        server.set_keep_alive_max_count(100000);
         server.set_payload_max_length(LargestReplayBytes / 3 * 4 + 64 * 1024);
+        // Address reuse for a quick restart, but not port sharing: a second
+        // server on a taken port must fail, not split its requests.
+        server.set_socket_options([](int socket) {
+            int yes = 1;
+            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            // Headers and body go out in two writes: no waiting between them
+            // (the accepted connections inherit it).
+            setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        });
         errno = 0;
         if (port == 0)
             port = server.bind_to_any_port(options.Host);

@@ -126,8 +126,8 @@ bool NameCharacter(Uint8 character) {
     if (character == 0 || character == '<' || character == '>') return false;
     // From key 0 (SDLK_FIRST, which the browser's SDL does not name).
     for (int key = 0; key < SDLK_LAST; key++)
-        for (bool shift : {false, true})
-            if (CharacterForKey(SDLKey(key), shift) == character) return true;
+        if (CharacterForKey(SDLKey(key), false) == character || CharacterForKey(SDLKey(key), true) == character)
+            return true;
     return false;
 }
 

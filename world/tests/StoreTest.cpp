@@ -180,7 +180,7 @@ TEST_P(StoreTest, ReleasedJobIsTakenAgainAtOnce) {
 }
 
 TEST_P(StoreTest, ManyWorkersTakeEachJobOnce) {
-    const int jobs = 40;
+    const int jobs = TableRows - 10;  // all of them in the table
     for (int i = 0; i < jobs; i++) {
         int64_t id;
         Data->AddJob(MakeJob("t" + std::to_string(i)), id);
@@ -188,7 +188,7 @@ TEST_P(StoreTest, ManyWorkersTakeEachJobOnce) {
     std::map<int64_t, int> takes;
     std::mutex lock;
     std::vector<std::thread> workers;
-    for (int w = 0; w < 4; w++)
+    for (int w = 0; w < 8; w++)
         workers.emplace_back([&, w] {
             std::unique_ptr<Store> own = Open();  // a server of its own
             std::string name = "worker" + std::to_string(w);
@@ -220,12 +220,17 @@ TEST_P(StoreTest, ServersStartingTogetherMigrateOnce) {
         Address = getenv("WORLD_TEST_POSTGRES");
         Address.replace(Address.find("/postgres?"), 10, "/" + name + "?");
     }
+    // Each connected first, then all migrating at one moment.
+    std::vector<std::unique_ptr<Store>> starting;
+    for (int i = 0; i < 6; i++) starting.push_back(OpenStore(Address));
     std::vector<std::thread> servers;
-    std::atomic<int> failures{0};
-    for (int i = 0; i < 4; i++)
+    std::atomic<int> failures{0}, ready{0};
+    for (auto& store : starting)
         servers.emplace_back([&] {
+            ready++;
+            while (ready < int(starting.size())) std::this_thread::yield();
             try {
-                Open();
+                store->Migrate();
             } catch (const StoreError& error) {
                 ADD_FAILURE() << error.what();
                 failures++;

@@ -49,7 +49,8 @@ class Server:
         self.log = open(self.log_path, "w")
         args = [SERVER, "--db", db, "--listen", "127.0.0.1:0", "--key-file", os.path.join(folder, "world.key"),
                 "--time-tolerance-ms", str(TOLERANCE_MS), "--site-origin", SITE, "--workers", "2",
-                "--table-refresh-ms", "600000", "--lease-ms", "2000", *extra]
+                "--table-refresh-ms", "600000", "--lease-ms", "2000", "--tickets-per-minute", "0",
+                "--scores-per-minute", "0", *extra]
         self.process = subprocess.Popen(args, stderr=self.log, cwd=os.environ.get("MUNCHOR_DATA_FOLDER", os.getcwd()))
         self.port = None
         if expect_start:
@@ -311,7 +312,11 @@ class StartRefusalTest(unittest.TestCase):
         folder = tempfile.mkdtemp(prefix="world-start-")
         try:
             db = os.path.join(folder, "world.sqlite")
-            first = Server(db, folder, "--role", "api")
+            first = Server(db, folder, "--role", "api", "--tickets-per-minute", "60", "--rate-burst", "3")
+            # Rate limits: three tickets at once from one address, then a refusal.
+            asked = [first.request("POST", "/v1/tickets", {"mode": "standard", "speed": "slow"})[:2] for _ in range(4)]
+            self.assertEqual([status for status, _ in asked], [200, 200, 200, 429])
+            self.assertEqual(asked[3][1], {"error": "too many tickets asked from this address; wait a minute"})
             open_key = os.path.join(folder, "open.key")
             with open(open_key, "w") as f:
                 f.write("k" * 64)
