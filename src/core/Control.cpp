@@ -1,7 +1,6 @@
 // Control: the input poll of one frame.  Directions and actions are
 // edge-triggered through their "Held" latches; character keys come from the
 // last event taken, which stays in Game::Event until a newer one replaces it.
-#include <initializer_list>
 #include "Control.h"
 #include "Game.h"
 #include "Visuals.h"
