@@ -40,6 +40,15 @@ def world_line(page):
                        "return l && !l.hidden ? l.textContent : '';")
 
 
+def wait_rank_line(page, what):
+    """Waits for the table's rank under the frame; a failure names the
+    line the page shows instead."""
+    try:
+        page.wait_until(lambda p: re.fullmatch(RANK_LINE, world_line(p)), what, timeout=240)
+    except AssertionError as error:
+        raise AssertionError("%s; the page's line: %r" % (error, world_line(page))) from None
+
+
 def click_element(page, selector):
     """A real pointer's click in the middle of the element."""
     left, top, width, height = page.script(
@@ -96,8 +105,7 @@ class WorldTablePage(browser.BrowserTestCase):
         self.addCleanup(page.close)
         self.pages.append(page)
         name = play_ticketed_game(self, page)
-        page.wait_until(lambda p: re.fullmatch(RANK_LINE, world_line(p)),
-                        "the table's rank under the frame", timeout=240)
+        wait_rank_line(page, "the table's rank under the frame")
         mode = re.fullmatch(RANK_LINE, world_line(page)).group(4).lower()
         save_shot(page, "web-world-line")
 
@@ -159,8 +167,7 @@ class WorldTablePage(browser.BrowserTestCase):
             "return localStorage.getItem(arguments[0]);", WAITING_KEY))))
         site.world.start()
         page.navigate(site.server.url())
-        page.wait_until(lambda p: re.fullmatch(RANK_LINE, world_line(p)),
-                        "the kept game's rank", timeout=240)
+        wait_rank_line(page, "the kept game's rank")
         self.assertIsNone(page.script("return localStorage.getItem(arguments[0]);", WAITING_KEY))
         self.assertEqual([], [e for e in page.console_errors() if REFUSED_CONNECTION not in e])
 
