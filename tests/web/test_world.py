@@ -78,8 +78,10 @@ class WorldSite:
 def play_ticketed_game(test, page):
     """From a fresh page: the start pages, Start, the ticket in hand, a game
     left alone to its end and the name entry when the game took a row.
-    Returns the name the game went under."""
-    page.open()
+    Returns the name the game went under.  The game runs at its own pace,
+    not held frame by frame: the table refuses a game that came in faster
+    than it can be played."""
+    page.open(step=False)
     page.begin()
     j.through_start_pages(page)
     page.tap("Enter")
@@ -147,7 +149,7 @@ class WorldTablePage(browser.BrowserTestCase):
         site = WorldSite(self)
         page = browser.Chromium(site.server)
         self.addCleanup(page.close)
-        page.open()
+        page.open(step=False)
         page.begin()
         j.through_start_pages(page)
         page.tap("Enter")
