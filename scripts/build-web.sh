@@ -2,7 +2,13 @@
 # Builds the browser version of the game into build-web/site/ and packs that
 # folder into build-web/munchor-vesper-web.zip for hosting on any static web
 # server, under any path.  Needs what `bash scripts/setup.sh --web` installs.
+#   --world URL   the site plays for the world table at URL (its world.json
+#                 names it); without it the site has no world table.
 set -euo pipefail
+world=""
+if [[ "${1:-}" == "--world" ]]; then
+  world="${2:?--world takes an address}"
+fi
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build="$root/build-web"
@@ -38,7 +44,8 @@ done
 
 jobs=$(nproc)
 nice -n 10 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DMUNCHOR_FONT_GAME="$site_game_font" -DMUNCHOR_FONT_MESSAGE="$site_message_font" >/dev/null
+  -DMUNCHOR_FONT_GAME="$site_game_font" -DMUNCHOR_FONT_MESSAGE="$site_message_font" \
+  -DMUNCHOR_WORLD_URL="$world" >/dev/null
 nice -n 10 cmake --build "$build" -j"$jobs"
 
 rm -f "$build/munchor-vesper-web.zip"

@@ -10,6 +10,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-gfx1.2-dev
+  libcurl4-openssl-dev nlohmann-json3-dev
   fonts-dosis fonts-play
 )
 if [[ "${1:-}" == "--web" ]]; then
@@ -20,6 +21,10 @@ fi
 world_packages=(libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev libssl-dev)
 if [[ "${1:-}" == "--world" ]]; then
   packages+=("${world_packages[@]}")
+fi
+if [[ "${1:-}" == "--world" ]]; then
+  # The world table's server, munchor-world, beside the game.
+  packages+=(libcpp-httplib-dev libpqxx-dev libsqlite3-dev libssl-dev)
 fi
 if [[ "${1:-}" == "--tests" || "${1:-}" == "--package" ]]; then
   packages+=(dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils pkgconf)

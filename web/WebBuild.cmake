@@ -42,10 +42,24 @@ set(MUNCHOR_WEB_PAGE
     ${CMAKE_SOURCE_DIR}/web/thumbs.css
     ${CMAKE_SOURCE_DIR}/web/page.js
     ${CMAKE_SOURCE_DIR}/web/loader.js
+    ${CMAKE_SOURCE_DIR}/web/world.js
+    ${CMAKE_SOURCE_DIR}/web/world.css
+    ${CMAKE_BINARY_DIR}/world.json
     ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
     ${CMAKE_SOURCE_DIR}/packaging/web-icons/icon-192.png
     ${CMAKE_SOURCE_DIR}/packaging/web-icons/icon-512.png
     ${CMAKE_SOURCE_DIR}/packaging/web-icons/icon-maskable-512.png)
+
+# The world table the site plays for (web/world.js): its address in the
+# site's world.json, which holds none unless the build is given one.
+set(MUNCHOR_WORLD_URL "" CACHE STRING "Address of the world table the site plays for (none when empty)")
+if(MUNCHOR_WORLD_URL STREQUAL "")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/world.json CONTENT "{}\n")
+elseif(MUNCHOR_WORLD_URL MATCHES "^https?://[^\"\\ ]+$")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/world.json CONTENT "{\"server\": \"${MUNCHOR_WORLD_URL}\"}\n")
+else()
+  message(FATAL_ERROR "MUNCHOR_WORLD_URL must be an http:// or https:// address, not '${MUNCHOR_WORLD_URL}'")
+endif()
 
 # The JavaScript calls that wait for the browser (ASYNCIFY unwinds through them).
 set(MUNCHOR_WEB_ASYNC_CALLS WaitForBrowserPaint,EndBrowserFrame,SDL_Delay,TTF_OpenFontRW)

@@ -28,7 +28,10 @@
     var ratio = window.devicePixelRatio || 1;
     var above = (loadLine.hidden ? 0 : loadLine.offsetHeight) +
                 (replayLine.hidden ? 0 : replayLine.offsetHeight);
-    var height = window.innerHeight - above - (savesLine.hidden ? 0 : savesLine.offsetHeight);
+    var worldLine = document.getElementById('world-line');
+    var below = (savesLine.hidden ? 0 : savesLine.offsetHeight) +
+                (worldLine && !worldLine.hidden ? worldLine.offsetHeight : 0);
+    var height = window.innerHeight - above - below;
     var side = Math.floor(Math.min(window.innerWidth, height) * ratio);
     var cssSide = side / ratio;
     frame.style.width = cssSide + 'px';
@@ -191,7 +194,8 @@
   if (watched) showReplayLine('Watching a replay: Space pauses, the right arrow speeds it up, Esc ends it.');
 
   window.munchorPage = { toggleFullScreen: toggleFullScreen, gameEnded: gameEnded,
-                         showSavesLine: showSavesLine, showLoadLine: showLoadLine };
+                         showSavesLine: showSavesLine, showLoadLine: showLoadLine,
+                         fitCanvas: fitCanvas };
 
   // A test may hold the game between frames: the game runs up to the frame
   // the test names with runTo (web/frames.js).  Only a test's own script

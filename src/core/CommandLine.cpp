@@ -20,6 +20,7 @@ const char* const Usage =
     "  --verify FILE  re-play a replay file without a window and check the\n"
     "                 score it claims: exit 0 when it plays to its claim,\n"
     "                 1 when it plays to another, 2 when it cannot be read\n"
+    "  --world URL    play for the world table at URL (http:// or https://)\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -63,6 +64,14 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLineOptions& opt
                         (value ? std::string(", not '") + value + "'" : std::string());
                 return false;
             }
+        } else if (!std::strcmp(argument, "--world") || !std::strncmp(argument, "--world=", 8)) {
+            const char* value = argument[7] == '=' ? argument + 8 : (at + 1 < argc ? argv[++at] : nullptr);
+            if (!value || (std::strncmp(value, "http://", 7) && std::strncmp(value, "https://", 8))) {
+                error = std::string("munchor-vesper: --world takes an http:// or https:// address") +
+                        (value ? std::string(", not '") + value + "'" : std::string());
+                return false;
+            }
+            options.WorldAddress = value;
         } else {
             error = std::string("munchor-vesper: unknown option '") + argument + "'";
             return false;

@@ -1,6 +1,6 @@
 // CommandLine: the few options the game takes when it starts — help,
-// version, the window's scale and the full-screen view, and a replay file
-// to watch or to check.  Parsing is plain
+// version, the window's scale and the full-screen view, a replay file to
+// watch or to check, and the world table.  Parsing is plain
 // text work; the entry prints what it asks for.
 #pragma once
 #include <string>
@@ -22,6 +22,9 @@ struct CommandLineOptions {
     // to watch in the window (--replay); empty when not given.
     std::string VerifyFile;
     std::string ReplayFile;
+    // The world table's address from --world; empty when not given (the
+    // world file may still name one).
+    std::string WorldAddress;
 };
 
 // Reads the arguments after the program's name.  False for an unknown

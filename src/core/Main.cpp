@@ -24,6 +24,7 @@
 #include "UserFolders.h"
 #include "Visuals.h"
 #include "WindowFile.h"
+#include "WorldClient.h"
 
 namespace {
 const FrameClock SdlClock = {SDL_GetTicks, SDL_Delay};
@@ -86,6 +87,7 @@ void SaveWhenCutShort() {
     if (!GameRunning) return;
     GameRunning = false;
     if (!WatchingReplay()) SaveSettingsAndHighScores();
+    StopWorldClient();
     ReportFrame("exit");
 }
 
@@ -251,6 +253,7 @@ int StartUpWhileDataArrives(const CommandLineOptions& options) {
     WaitForFirstPageData();
     if (!StartFirstPage(options) || TheVisuals->LoadFadeTile() == -1) return -1;
     LoadSettingsAndHighScores();
+    StartWorldClient(options.WorldAddress);
     StartCounting();
     RunFrame();
     WaitForGameData();
@@ -268,6 +271,7 @@ int StartUpWhileDataArrives(const CommandLineOptions& options) {
 int StartUp(const CommandLineOptions& options) {
     if (!StartFirstPage(options) || !LoadGameData()) return -1;
     LoadSettingsAndHighScores();
+    StartWorldClient(options.WorldAddress);
     StartCounting();
     return 0;
 }
@@ -292,6 +296,7 @@ void RunFrame() {
         RecordGameFrame(screenBefore);
     }
     TheAudio->KeepMusicPlaying(game.ScreenToDisplay);
+    KeepWorldClientInStep();
 
     // Sleep out the rest of the frame; a frame that overran is not made up.
     game.CurrentTicks = ClockFrom->GetTicks();
@@ -326,6 +331,7 @@ int ShutDown() {
         SaveSettingsAndHighScores();
         SaveWindowChoice();
     }
+    StopWorldClient();
     ReportFrame("exit");
     TheTiles->UnloadTileImages();
     if (SDL_JoystickOpened(0)) SDL_JoystickClose(TheControl->JoystickOne);

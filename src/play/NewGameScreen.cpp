@@ -13,6 +13,7 @@
 #include "Texts.h"
 #include "Tiles.h"
 #include "Visuals.h"
+#include "WorldClient.h"
 
 namespace {
 const Uint8 TrackChangeDelay = 20;
@@ -75,6 +76,7 @@ void NewGameScreen() {
 
     if (control.ActionOne[AnyDevice] == 1 || control.ActionTwo[AnyDevice] == 1) {
         game.ScreenIsDrawn = 0;
+        StartingWorldGame();
         TheVisuals->FadeScreenOut();
         PlayfieldPlan plan;
         StartGame(plan);

@@ -90,6 +90,48 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"--help", "--bogus"}, false}),
     CaseName());
 
+// The world table's address: an http:// or https:// one, or a one-line
+// refusal; without --world none.
+struct WorldAddressCase {
+    std::vector<const char*> Arguments;
+    bool Accepted;
+    const char* Address;
+};
+
+void PrintTo(const WorldAddressCase& c, std::ostream* out) {
+    *out << "arguments";
+    for (const char* argument : c.Arguments) *out << " " << (*argument ? argument : "empty");
+}
+
+class WorldAddresses : public ::testing::TestWithParam<WorldAddressCase> {};
+
+TEST_P(WorldAddresses, TakesOnlyAWebAddress) {
+    const WorldAddressCase& c = GetParam();
+    std::vector<const char*> argv = {"munchor-vesper"};
+    argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
+    CommandLineOptions options;
+    std::string error;
+    ASSERT_EQ(c.Accepted, ParseCommandLine(int(argv.size()), argv.data(), options, error));
+    if (c.Accepted) {
+        EXPECT_EQ(c.Address, options.WorldAddress);
+    } else {
+        EXPECT_NE(std::string::npos, error.find("--world")) << error;
+        EXPECT_EQ(std::string::npos, error.find('\n')) << "one line: " << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, WorldAddresses,
+    ::testing::Values(WorldAddressCase{{"--scale", "2"}, true, ""},
+                      WorldAddressCase{{"--world", "http://127.0.0.1:8088"}, true, "http://127.0.0.1:8088"},
+                      WorldAddressCase{{"--world=https://world.example/"}, true, "https://world.example/"},
+                      WorldAddressCase{{"--world", "https://a.example", "--window"}, true, "https://a.example"},
+                      WorldAddressCase{{"--world"}, false, ""},
+                      WorldAddressCase{{"--world", "world.example"}, false, ""},
+                      WorldAddressCase{{"--world", "file:///etc/passwd"}, false, ""},
+                      WorldAddressCase{{"--world="}, false, ""}),
+    CaseName());
+
 // The shortest text of a scale, as the window file and the messages write
 // it, and what it reads back as.
 struct ScaleTextCase {
@@ -172,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineText, UsageNamesEveryOptionAndVersionIsTheGames) {
     std::string usage = UsageText();
     for (const char* option : {"--scale N", "--fullscreen", "--window", "--replay FILE",
-                               "--verify FILE", "--help", "--version"})
+                               "--verify FILE", "--world URL", "--help", "--version"})
         EXPECT_NE(std::string::npos, usage.find(option)) << option;
     EXPECT_EQ('\n', usage.back());
     EXPECT_STREQ("munchor-vesper 5.0", VersionText());
