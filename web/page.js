@@ -154,17 +154,25 @@
       showReplayLine('That file is too large to be a replay.');
       return;
     }
-    file.arrayBuffer().then(function(buffer) {
-      var text = '';
-      new Uint8Array(buffer).forEach(function(b) { text += String.fromCharCode(b); });
-      sessionStorage.setItem(DroppedReplay, text);
-      var address = new URL(window.location.href);
-      address.searchParams.delete('replay');
-      window.location.replace(address.href);
-    }).catch(function(e) {
+    file.arrayBuffer().then(watchReplay).catch(function(e) {
       showReplayLine('The dropped file could not be read (' + e + ').');
     });
   });
+  // A replay's bytes in hand (a dropped file, a world table's Watch) are
+  // watched from the start: the page loads anew with them kept in the
+  // tab's session storage meanwhile.
+  function watchReplay(buffer) {
+    if (buffer.byteLength > LargestReplayBytes) {
+      showReplayLine('That file is too large to be a replay.');
+      return;
+    }
+    var text = '';
+    new Uint8Array(buffer).forEach(function(b) { text += String.fromCharCode(b); });
+    sessionStorage.setItem(DroppedReplay, text);
+    var address = new URL(window.location.href);
+    address.searchParams.delete('replay');
+    window.location.replace(address.href);
+  }
   // The replay's bytes, or null when none is to be watched.
   function replayToWatch() {
     var dropped = null;
@@ -195,7 +203,7 @@
 
   window.munchorPage = { toggleFullScreen: toggleFullScreen, gameEnded: gameEnded,
                          showSavesLine: showSavesLine, showLoadLine: showLoadLine,
-                         fitCanvas: fitCanvas };
+                         fitCanvas: fitCanvas, watchReplay: watchReplay };
 
   // A test may hold the game between frames: the game runs up to the frame
   // the test names with runTo (web/frames.js).  Only a test's own script

@@ -154,12 +154,24 @@
     return td;
   }
 
-  function watchAddress(id) {
-    var page = new URL(window.location.href);
-    page.search = '';
-    page.hash = '';
-    page.searchParams.set('replay', server + '/v1/replays/' + encodeURIComponent(id));
-    return page.href;
+  // A row's replay file on the table's server: the link saves it (to share,
+  // or to check with munchor-vesper --verify); a click watches it here, the
+  // bytes fetched from the table and handed to the page as a dropped file's.
+  function replayAddress(id) {
+    return server + '/v1/replays/' + encodeURIComponent(id);
+  }
+
+  function watch(event) {
+    event.preventDefault();
+    var status = view.querySelector('.world-status');
+    fetch(event.currentTarget.href).then(function(response) {
+      if (!response.ok) throw new Error('status ' + response.status);
+      return response.arrayBuffer();
+    }).then(function(bytes) {
+      window.munchorPage.watchReplay(bytes);
+    }).catch(function(error) {
+      status.textContent = 'The replay cannot be fetched (' + error.message + ').';
+    });
   }
 
   function showTable(mode) {
@@ -186,8 +198,9 @@
         cell(row, entry.speed);
         cell(row, String(entry.date || '').slice(0, 10));
         var link = document.createElement('a');
-        link.href = watchAddress(entry.replay);
+        link.href = replayAddress(entry.replay);
         link.textContent = 'Watch';
+        link.addEventListener('click', watch);
         cell(row, '').appendChild(link);
         body.appendChild(row);
       });

@@ -123,9 +123,23 @@ class WorldTablePage(browser.BrowserTestCase):
                            ".find(r => r.cells[1].textContent === arguments[0])"
                            ".querySelector('a').href;", name)
         replay = "%s/v1/replays/%s" % (site.world.url, row["replay"])
-        self.assertEqual(site.server.url({"replay": replay}), link)
+        self.assertEqual(replay, link)
         with urllib.request.urlopen(replay, timeout=30) as answer:
             self.assertGreater(len(answer.read()), 0)
+        # A click watches it in the page, from the game-start page on.
+        page.script("window.beforeTheWatch = true;")
+        page.script("Array.from(document.querySelectorAll('#world-view tbody tr'))"
+                    ".find(r => r.cells[1].textContent === arguments[0])"
+                    ".querySelector('a').click();", name)
+        page.wait_until(lambda p: not p.script("return !!window.beforeTheWatch;"),
+                        "the page to load anew with the replay")
+        page.lines = []
+        page.wait_until(lambda p: (p.script("const l = document.getElementById('replay-line');"
+                                            "return l && !l.hidden ? l.textContent : '';")
+                                   or "").startswith("Watching a replay"),
+                        "the line that a replay is watched")
+        page.begin()
+        page.wait_screen(j.PLAYING)
 
         # The same view at a phone's size.
         phone = browser.Chromium(site.server, touch=True)
