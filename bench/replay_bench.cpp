@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Audio.h"
 #include "Control.h"
 #include "Game.h"
 #include "PlayRules.h"
@@ -40,11 +41,11 @@ Replay PlayLongGame() {
     PlayfieldPlan plan;
     StartGame(plan);
     Uint32 frame = 0;
-    while (GameBeingRecorded()) {
+    while (GameBeingRecorded() && frame < LargestReplayFrames) {
         const Uint8 screen = TheGame->ScreenToDisplay;
         Control& c = *TheControl;
         c.Direction[AnyDevice] = frame % 7 == 0 ? Uint8(rand() % 4 + 1) : InputNone;
-        c.KeyCharacter = frame == 1 || frame == LongGameFrames ? 'd' : 0;
+        c.KeyCharacter = frame == 1 || (frame >= LongGameFrames && TheTiles->DebugMode) ? 'd' : 0;
         if (screen == ScreenId::PlayingGameScreen)
             PlayingGameTick(plan);
         else
