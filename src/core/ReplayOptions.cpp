@@ -117,7 +117,14 @@ void RunWatchedFrame() {
             if (ScreenHandler handler = HandlerForScreen(screen)) handler();
             RecordGameFrame(screen);
         }
-        if (!GameBeingRecorded()) game.QuitGame = 1;
+        // The watched game's end says how it came out here, in the words
+        // of --verify, so that a replay watched in another build can be
+        // held against the same file's check.
+        if (!GameBeingRecorded()) {
+            printf("watched: %s\n",
+                   ReplayOutcomeText(GameOutcomeSoFar(), GameFramesSoFar()).c_str());
+            game.QuitGame = 1;
+        }
     }
     // The replay's input has already been through the in-game keys' deaf
     // frames; the viewer's keys are never deaf.

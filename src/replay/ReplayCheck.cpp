@@ -196,8 +196,11 @@ ReplayVerdict CheckReplay(const std::string& bytes) {
         return verdict;
     }
     verdict.ExitStatus = 0;
-    verdict.Line = "verified: score " + std::to_string(verdict.Played.Score) + ", level " +
-                   std::to_string(verdict.Played.Level) + ", " + std::to_string(frameCount) +
-                   " frames";
+    verdict.Line = "verified: " + ReplayOutcomeText(verdict.Played, frameCount);
     return verdict;
+}
+
+std::string ReplayOutcomeText(const ReplayOutcome& outcome, Uint32 frames) {
+    return "score " + std::to_string(outcome.Score) + ", level " + std::to_string(outcome.Level) +
+           ", " + std::to_string(frames) + " frames";
 }

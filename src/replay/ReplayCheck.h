@@ -19,3 +19,6 @@ bool PrepareReplayCheck(std::string& error);
 ReplayVerdict CheckReplay(const std::string& bytes);
 // Of the two maze maps as loaded at start-up.
 Uint64 MazeDataHash();
+// "score S, level L, F frames": how a game came out, as the check and a
+// watched replay's end both say it.
+std::string ReplayOutcomeText(const ReplayOutcome& outcome, Uint32 frames);

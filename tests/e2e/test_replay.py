@@ -22,6 +22,15 @@ def saved_files(run):
     return [os.path.join(folder, name) for folder, _, names in os.walk(run.home) for name in names]
 
 
+def verify(path):
+    """--verify of a file, without a display."""
+    environment = dict(os.environ)
+    environment.pop("DISPLAY", None)
+    environment.pop("SDL_VIDEODRIVER", None)
+    return subprocess.run([PROGRAM, "--verify", path], cwd=BUILD, env=environment,
+                          capture_output=True, text=True, timeout=60)
+
+
 def same_picture(a, b):
     return ImageChops.difference(a, b).getbbox() is None
 
@@ -59,6 +68,11 @@ class WatchReplay(unittest.TestCase):
                              run.screens[:3])
             self.assertEqual("StaffScreen", run.screen)
             self.assertEqual([], saved_files(run))
+            # Watched at eight times the pace, the game comes out as its
+            # check finds it.
+            verified = verify(SHORT_GAME).stdout
+            self.assertTrue(verified.startswith("verified: "), verified)
+            self.assertIn(verified.replace("verified: ", "watched: "), run.stdout)
 
     def test_a_broken_file_gets_one_line_and_no_window(self):
         with GameRun(arguments=["--replay", os.path.join(BUILD, "no-such.mvr")]) as run:
@@ -69,15 +83,9 @@ class WatchReplay(unittest.TestCase):
 
 
 class VerifyReplay(unittest.TestCase):
-    def verify(self, path):
-        environment = dict(os.environ)
-        environment.pop("DISPLAY", None)
-        environment.pop("SDL_VIDEODRIVER", None)
-        return subprocess.run([PROGRAM, "--verify", path], cwd=BUILD, env=environment,
-                              capture_output=True, text=True, timeout=60)
 
     def test_verifies_without_a_display(self):
-        done = self.verify(SHORT_GAME)
+        done = verify(SHORT_GAME)
         self.assertEqual(0, done.returncode, done.stdout + done.stderr)
         self.assertRegex(done.stdout, r"^verified: score \d+, level \d+, \d+ frames\n$")
 
@@ -89,7 +97,7 @@ class VerifyReplay(unittest.TestCase):
         with open(damaged, "wb") as f:
             f.write(data)
         try:
-            done = self.verify(damaged)
+            done = verify(damaged)
         finally:
             os.remove(damaged)
         self.assertEqual(2, done.returncode)

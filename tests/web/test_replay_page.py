@@ -3,14 +3,19 @@ same site) or a file dropped on it plays the game kept there, from the
 game-start page (after the first page, shown while the data comes) to the
 game-over page, with a line above the frame that
 says so and then that it has ended; an address of another site is refused
-with a line, and the game starts as it always does.
+with a line, and the game starts as it always does.  A replay is the same
+game in both builds: the desktop's short game plays here to the score,
+level and frames the desktop's --verify finds in it, and a game played here
+verifies on the desktop.
 
 Run: /usr/bin/python3 -m unittest discover -s tests/web -p 'test_replay_page.py'
 (needs the site built by scripts/build-web.sh).
 """
 import base64
 import os
+import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -35,6 +40,16 @@ window.beforeTheDrop = true;
 document.getElementById('canvas').dispatchEvent(
   new DragEvent('drop', {dataTransfer: files, bubbles: true, cancelable: true}));
 """
+
+
+def desktop_verify(path):
+    """The desktop program's --verify of a file: (exit status, its line)."""
+    build = os.environ["MUNCHOR_BUILD"]
+    environment = dict(os.environ)
+    environment.pop("DISPLAY", None)
+    done = subprocess.run([os.path.join(build, "munchor-vesper"), "--verify", path], cwd=build,
+                          env=environment, capture_output=True, text=True, timeout=120)
+    return done.returncode, done.stdout.strip()
 
 
 def replay_line(page):
@@ -76,6 +91,35 @@ class ReplayPage(browser.BrowserTestCase):
         # The first page shows while the data comes, then the watched game.
         self.assertEqual([j.THANKS, j.NEW_GAME, j.PLAYING, j.DEATH], screens_in_order(page)[:4])
         self.assertEqual("The replay has ended.", replay_line(page))
+        # The same game as on the desktop, to the frame.
+        status, verified = desktop_verify(SHORT_GAME)
+        self.assertEqual(0, status, verified)
+        watched = [e["message"] for e in page.console_entries() if "watched: " in e["message"]]
+        self.assertEqual(1, len(watched), watched)
+        self.assertIn(verified.replace("verified: ", "watched: "), watched[0])
+
+    def test_a_game_played_here_verifies_on_the_desktop(self):
+        page = self.open_site_with_replay()
+        page.open(seed=4242)
+        page.begin()
+        j.through_start_pages(page)
+        j.start_game(page)
+        # Left alone, Munchor loses his three lives.
+        page.wait_screen_within(j.STAFF, j.GAME_FRAMES)
+        kept = page.script(
+            "const path = '/munchor-vesper/last.replay';"
+            "if (!Module.FS.analyzePath(path).exists) return null;"
+            "const bytes = Module.FS.readFile(path); let text = '';"
+            "bytes.forEach((b) => { text += String.fromCharCode(b); }); return btoa(text);")
+        self.assertIsNotNone(kept, "the game played here was not kept as the last replay")
+        folder = tempfile.mkdtemp(prefix="munchor-browser-replay-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, "browser-game.mvr")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(kept))
+        status, verified = desktop_verify(path)
+        self.assertEqual(0, status, verified)
+        self.assertRegex(verified, r"^verified: score \d+, level \d+, \d+ frames$")
 
     def test_a_file_dropped_on_the_page_is_watched(self):
         page = self.open_site_with_replay()
