@@ -73,7 +73,7 @@ var MunchorTouch = {
     } else {
       delete self.keysWaiting[code];
     }
-    // SDL would take it from the document: it sees the copy in its turn.
+    // SDL would take it from the page at once: it sees the copy in its turn.
     event.stopImmediatePropagation();
     event.preventDefault();
     self.send([[{ type: event.type, keyCode: code, location: event.location }]]);
