@@ -188,12 +188,17 @@ void DropReplaysOfRowsGone(const std::string& folder) {
 
 void SaveLastReplay() {
     if (!TheUserFolders || TheUserFolders->LastReplaySaved) return;
+    // One try a game: where saves are tried every frame (the browser), a
+    // store that fails says so once, not at every frame after it.
+    TheUserFolders->LastReplaySaved = true;
     std::string own, why;
     if (!FindPlayersHighScoreFolder(own)) return;
     FolderLock lock(own, LockFor::Writing);
-    if (!lock.Held()) return;
-    if (WriteWholeFile(own + LastReplayFileName, TheUserFolders->LastReplay, false, &why) || why.empty())
-        TheUserFolders->LastReplaySaved = true;
-    else
+    if (!lock.Held()) {
+        fprintf(stderr, "The last game played is not kept: %s could not be locked\n", own.c_str());
+        return;
+    }
+    if (!WriteWholeFile(own + LastReplayFileName, TheUserFolders->LastReplay, false, &why) &&
+        !why.empty())
         fprintf(stderr, "The last game played is not kept: %s\n", why.c_str());
 }

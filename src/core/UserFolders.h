@@ -34,7 +34,8 @@ public:
     };
     std::vector<FinishedGame> FinishedGames;
     // The last game played, kept whether or not it won a row; empty until a
-    // game finished; LastReplaySaved once it is in the player's folder.
+    // game finished; LastReplaySaved once a save of it was tried (one try a
+    // game).
     std::string LastReplay;
     bool LastReplaySaved = true;
 };

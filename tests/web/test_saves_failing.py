@@ -156,8 +156,12 @@ class FailingStore(browser.BrowserTestCase):
                 rows = stored(page, SCORES).split("\n")
                 self.assertEqual(1, rows.count("ann"))
                 page.wait_until(lambda p: self.line(p) is None, "no line once a save is stored")
-                self.expect_errors(page, [r"Could not save the high scores: .*I/O error",
-                                          r"Could not store the saved files in the browser"])
+                errors = self.expect_errors(page, [r"Could not save the high scores: .*I/O error",
+                                                   r"Could not store the saved files in the browser",
+                                                   r"The last game played is not kept: .*I/O error"])
+                # The last game is tried once, not at every frame after it.
+                self.assertLessEqual(
+                    len([e for e in errors if "The last game played is not kept" in e]), 1)
 
     def test_a_database_that_will_not_open_is_told_and_tried_again(self):
         page = self.faulty_browser()
