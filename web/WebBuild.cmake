@@ -44,6 +44,8 @@ set(MUNCHOR_WEB_PAGE
     ${CMAKE_SOURCE_DIR}/web/loader.js
     ${CMAKE_SOURCE_DIR}/web/world.js
     ${CMAKE_SOURCE_DIR}/web/world.css
+    ${CMAKE_SOURCE_DIR}/web/kept-replays.js
+    ${CMAKE_SOURCE_DIR}/web/kept-replays.css
     ${CMAKE_BINARY_DIR}/world.json
     ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
     ${CMAKE_SOURCE_DIR}/packaging/web-icons/icon-192.png
