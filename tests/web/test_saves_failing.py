@@ -158,7 +158,8 @@ class FailingStore(browser.BrowserTestCase):
                 page.wait_until(lambda p: self.line(p) is None, "no line once a save is stored")
                 errors = self.expect_errors(page, [r"Could not save the high scores: .*I/O error",
                                                    r"Could not store the saved files in the browser",
-                                                   r"The last game played is not kept: .*I/O error"])
+                                                   r"The last game played is not kept: .*I/O error",
+                                                   r"A row's replay is not kept: .*I/O error"])
                 # The last game is tried once, not at every frame after it.
                 self.assertLessEqual(
                     len([e for e in errors if "The last game played is not kept" in e]), 1)
