@@ -177,7 +177,7 @@ class Service:
 
     def start_as_the_unit_would(self):
         service = read_unit(UNIT)
-        user = pwd.getpwnam(service["User"][-1])
+        user = pwd.getpwnam(service.get("User", ["root"])[-1])  # systemd's default
         environment = {"PATH": "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin",
                        "LANG": "C.UTF-8", "HOME": user.pw_dir, "USER": user.pw_name,
                        "LOGNAME": user.pw_name, "SHELL": user.pw_shell}
