@@ -290,7 +290,7 @@ class WorldPackage(unittest.TestCase):
         usage = run(PROGRAM, "--help").stdout
         for option in re.findall(r"^  (--[a-z-]+)", usage, re.M):
             with self.subTest(option=option):
-                self.assertIn(option, manual.stdout, "the manual page describes every option")
+                self.assertTrue(option in manual.stdout, "the manual page does not describe it")
         verified = run("systemd-analyze", "verify", UNIT)
         self.assertEqual(verified.returncode, 0, verified.stdout + verified.stderr)
 
