@@ -22,7 +22,6 @@ import os
 import pwd
 import re
 import shlex
-import signal
 import stat
 import subprocess
 import sys
