@@ -2,7 +2,7 @@
 # Install what is missing, build, and run the whole test suite: logic tests,
 # pixel and end-to-end tests under a private Xvfb, the data tools' tests,
 # the browser build's tests in headless Chromium and Firefox,
-# the same suite again in a sanitizer build, and the Debian package.
+# the same suite again in a sanitizer build, and the Debian packages.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh --tests
@@ -69,13 +69,15 @@ sanitized=$((sanitized + 1))  # and the soak
 bash fuzz/run.sh 20 "$jobs"
 fuzzers=$(ls fuzz/*_fuzz.cpp | wc -l)
 
-# The Debian package: built from the repository's files, checked by
+# The Debian packages: built from the repository's files, checked by
 # lintian, installed with apt-get, the installed game started under the
-# private Xvfb, then removed and purged.  Installing needs root (CI runs as
-# root).
+# private Xvfb, the world server started as its systemd unit says, then
+# removed and purged.  Installing needs root (CI runs as root).
 if [[ $(id -u) -eq 0 ]]; then
-  deb=$(bash scripts/build-deb.sh)
-  /usr/bin/python3 tests/package/test_package.py "$deb"
+  built=$(bash scripts/build-deb.sh)
+  mapfile -t debs <<<"$built"
+  /usr/bin/python3 tests/package/test_package.py "${debs[@]}"
+  /usr/bin/python3 tests/package/test_world_package.py "${debs[@]}"
 else
   echo "package test skipped: installing the package needs root"
 fi

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the game into build-deb/: copies the
+# Builds the Debian packages of the game and of its world table's server
+# (munchor-world) into build-deb/ and prints their paths: copies the
 # repository's files (tracked and new, not ignored) into build-deb/source,
 # where dpkg-buildpackage may write its files one folder up, and builds
 # there.  Needs the build dependencies (bash scripts/setup.sh --package).
@@ -23,4 +24,4 @@ dpkg-buildpackage -b -us -uc >"$out/build.log" 2>&1 || {
   echo "build-deb: dpkg-buildpackage failed; the whole log is in $out/build.log" >&2
   exit 1
 }
-ls "$out"/munchor-vesper_*.deb
+ls "$out"/munchor-vesper_*.deb "$out"/munchor-world_*.deb

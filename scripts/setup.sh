@@ -22,12 +22,10 @@ world_packages=(libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpqxx-dev
 if [[ "${1:-}" == "--world" ]]; then
   packages+=("${world_packages[@]}")
 fi
-if [[ "${1:-}" == "--world" ]]; then
-  # The world table's server, munchor-world, beside the game.
-  packages+=(libcpp-httplib-dev libpqxx-dev libsqlite3-dev libssl-dev)
-fi
 if [[ "${1:-}" == "--tests" || "${1:-}" == "--package" ]]; then
-  packages+=(dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils pkgconf)
+  # The source package builds the server's package too.
+  packages+=(dpkg-dev debhelper fakeroot lintian appstream desktop-file-utils pkgconf
+             "${world_packages[@]}")
 fi
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(

@@ -7,7 +7,9 @@ It installs into the machine, so it needs root; test.sh runs it last.  The
 package is purged before the first check (a run that died half-way may have
 left it) and again at the end, whatever happened.
 
-    /usr/bin/python3 tests/package/test_package.py [PACKAGE.deb]
+    /usr/bin/python3 tests/package/test_package.py [PACKAGE.deb]...
+
+(the .debs scripts/build-deb.sh printed: the game's is taken from them).
 """
 import grp
 import os
@@ -57,6 +59,14 @@ def purge():
                        env=dict(os.environ, DEBIAN_FRONTEND="noninteractive"))
 
 
+def game_package_file(paths):
+    """The game's .deb among the packages built (the world server's is beside it)."""
+    named = [path for path in paths if os.path.basename(path).startswith(PACKAGE + "_")]
+    if len(named) != 1:
+        raise AssertionError("one %s_*.deb wanted among %s" % (PACKAGE, paths))
+    return named[0]
+
+
 def near(a, b, tolerance=40):
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 
@@ -70,7 +80,7 @@ class DebianPackage(unittest.TestCase):
         if not cls.deb:
             built = subprocess.run(["bash", os.path.join(ROOT, "scripts", "build-deb.sh")],
                                    capture_output=True, text=True, check=True)
-            cls.deb = built.stdout.split()[-1]
+            cls.deb = game_package_file(built.stdout.split())
         cls.deb = os.path.abspath(cls.deb)
         cls.xvfb = None
         if not os.environ.get("DISPLAY"):
@@ -335,6 +345,9 @@ class LastTestLast(unittest.TestLoader):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) > 1 and sys.argv[1].endswith(".deb"):
-        PACKAGE_FILE = sys.argv.pop(1)
+    debs = []
+    while len(sys.argv) > 1 and sys.argv[1].endswith(".deb"):
+        debs.append(sys.argv.pop(1))
+    if debs:
+        PACKAGE_FILE = game_package_file(debs)
     unittest.main(testLoader=LastTestLast(), verbosity=2)
