@@ -75,12 +75,10 @@ class WorldSite:
         self.world.start()
 
 
-def play_ticketed_game(test, page):
-    """From a fresh page: the start pages, Start, the ticket in hand, a game
-    left alone to its end and the name entry when the game took a row.
-    Returns the name the game went under.  The game runs at its own pace,
-    not held frame by frame: the table refuses a game that came in faster
-    than it can be played."""
+def start_ticketed_game(page):
+    """From a fresh page: the start pages, Start, the ticket in hand and the
+    game playing.  The game runs at its own pace, not held frame by frame:
+    the table refuses a game that came in faster than it can be played."""
     page.open(step=False)
     page.begin()
     j.through_start_pages(page)
@@ -90,6 +88,12 @@ def play_ticketed_game(test, page):
                     "the ticket to arrive")
     page.hold("z", 3)
     page.wait_screen(j.PLAYING)
+
+
+def finish_ticketed_game(test, page):
+    """The game playing left alone to its end, then the name entry when the
+    game took a row; nothing goes to the table before it.  Returns the name
+    the game went under."""
     page.wait_screen_within(j.STAFF, j.GAME_FRAMES)
     page.wait_left(j.STAFF)
     if page.screen == j.NAME_INPUT:
@@ -106,7 +110,8 @@ class WorldTablePage(browser.BrowserTestCase):
         page = browser.Chromium(site.server)
         self.addCleanup(page.close)
         self.pages.append(page)
-        name = play_ticketed_game(self, page)
+        start_ticketed_game(page)
+        name = finish_ticketed_game(self, page)
         wait_rank_line(page, "the table's rank under the frame")
         mode = re.fullmatch(RANK_LINE, world_line(page)).group(4).lower()
         save_shot(page, "web-world-line")
@@ -163,20 +168,9 @@ class WorldTablePage(browser.BrowserTestCase):
         site = WorldSite(self)
         page = browser.Chromium(site.server)
         self.addCleanup(page.close)
-        page.open(step=False)
-        page.begin()
-        j.through_start_pages(page)
-        page.tap("Enter")
-        page.wait_screen(j.NEW_GAME)
-        page.wait_until(lambda p: p.script("return Module.munchorWorld.ticketHeld();"),
-                        "the ticket to arrive")
-        page.hold("z", 3)
-        page.wait_screen(j.PLAYING)
+        start_ticketed_game(page)
         site.world.stop()
-        page.wait_screen_within(j.STAFF, j.GAME_FRAMES)
-        page.wait_left(j.STAFF)
-        if page.screen == j.NAME_INPUT:
-            j.enter_name(page, NAME)
+        finish_ticketed_game(self, page)
         page.wait_until(lambda p: "kept" in world_line(p), "the line that the game is kept")
         save_shot(page, "web-world-offline")
         self.assertEqual(1, len(json.loads(page.script(
