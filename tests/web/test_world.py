@@ -26,6 +26,8 @@ NAME = "webby"
 WAITING_KEY = "munchor-vesper world waiting"
 # Chromium's line for a request the table was not there to answer.
 REFUSED_CONNECTION = "ERR_CONNECTION_REFUSED"
+# A whole game at its own pace on a loaded machine; its frames bound it first.
+GAME_SECONDS = 900
 
 
 def save_shot(page, name):
@@ -90,12 +92,31 @@ def start_ticketed_game(page):
     page.wait_screen(j.PLAYING)
 
 
+def wait_past_staff_roll(page):
+    """At the game's own pace: waits, within a whole game of its frames,
+    until the reports name the staff roll and a page after it.  The roll
+    shows for one frame only, which a look at the last report alone misses
+    whenever the machine is slow to look."""
+    page.new_reports()
+    first = len(page.lines)
+    limit = page.frame + j.GAME_FRAMES
+
+    def past(p):
+        screens = [line.split()[1] for line in p.lines[first:]]
+        if j.STAFF in screens:
+            return screens[-1] != j.STAFF
+        if p.frame >= limit:
+            raise AssertionError("the game did not reach %s within %d frames; last reports %s"
+                                 % (j.STAFF, j.GAME_FRAMES, p.lines[-5:]))
+        return False
+    page.wait_until(past, "the staff roll and the page after it", timeout=GAME_SECONDS)
+
+
 def finish_ticketed_game(test, page):
     """The game playing left alone to its end, then the name entry when the
     game took a row; nothing goes to the table before it.  Returns the name
     the game went under."""
-    page.wait_screen_within(j.STAFF, j.GAME_FRAMES)
-    page.wait_left(j.STAFF)
+    wait_past_staff_roll(page)
     if page.screen == j.NAME_INPUT:
         test.assertEqual("", world_line(page), "the game went before its name")
         j.enter_name(page, NAME)
