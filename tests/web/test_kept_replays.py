@@ -5,7 +5,8 @@ speed, score and level its header holds; Watch on the row's replay plays
 it from the start in the game, with the page's line saying so.  A file in
 the replays folder that the game's reader does not take (cut short,
 changed, too large, no replay at all), and a damaged last game, are left
-out of the list, the rest of it as it was.
+out of the list, the rest of it as it was.  Esc closes the list and does
+not reach the game.
 
 Run: /usr/bin/python3 -m unittest discover -s tests/web -p 'test_kept_replays.py'
 (needs the site built by scripts/build-web.sh; MUNCHOR_SHOTS=<folder>
@@ -30,6 +31,10 @@ const view = document.getElementById('kept-view');
 if (!view || view.hidden) return null;
 return Array.from(view.querySelectorAll('tbody tr')).map(
   (row) => Array.from(row.cells).slice(0, 5).map((c) => c.textContent));
+"""
+ROW_KEPT = """
+try { return Module.FS.readdir(arguments[0]).some((name) => name.endsWith('.replay')); }
+catch (e) { return false; }
 """
 # Files beside the rows' replays that are no replay the game reads, each
 # made from the row's own replay where it can be: the list leaves them out.
@@ -84,6 +89,8 @@ class KeptReplays(browser.BrowserTestCase):
         # Left alone, Munchor loses his lives; the table of empty rows takes the game.
         j.enter_name(page, NAME, frames=j.GAME_FRAMES)
         page.wait_until(lambda p: p.script(BUTTON_SHOWN), "the list's button at the table")
+        # The row's replay is saved with the row, once the folder's lock is had.
+        page.wait_until(lambda p: p.script(ROW_KEPT, FOLDER), "the row's replay in its folder")
         page.script(PLANT_DAMAGED, FOLDER)
 
         page.script(OPEN_LIST)
@@ -103,6 +110,14 @@ class KeptReplays(browser.BrowserTestCase):
         page.script(DAMAGE_LAST_GAME)
         page.script(OPEN_LIST)
         self.assertEqual([row], page.script(ENTRIES))
+        # Keys while the list shows are the list's: Esc closes it, and the
+        # game, which Esc would end, stays at its table.
+        page.tap("Escape")
+        self.assertIsNone(page.script(ENTRIES), "the list still shows after Esc")
+        page.wait_frames(5)
+        self.assertEqual(j.HIGH_SCORES, page.screen)
+        self.assertTrue(page.script("return document.getElementById('ended').hidden;"))
+        page.script(OPEN_LIST)
 
         page.script("window.beforeTheWatch = true;"
                     "document.querySelector('#kept-view tbody tr button').click();")
