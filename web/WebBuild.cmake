@@ -42,6 +42,7 @@ set(MUNCHOR_WEB_PAGE
     ${CMAKE_SOURCE_DIR}/web/thumbs.css
     ${CMAKE_SOURCE_DIR}/web/page.js
     ${CMAKE_SOURCE_DIR}/web/loader.js
+    ${CMAKE_SOURCE_DIR}/web/replay-list.js
     ${CMAKE_SOURCE_DIR}/web/world.js
     ${CMAKE_SOURCE_DIR}/web/world.css
     ${CMAKE_SOURCE_DIR}/web/kept-replays.js
@@ -88,10 +89,12 @@ function(munchor_web_site target data_folder)
       -sINITIAL_MEMORY=67108864
       -sENVIRONMENT=web
       -sEXIT_RUNTIME=1
-      -sEXPORTED_RUNTIME_METHODS=[ENV,FS]
+      -sEXPORTED_RUNTIME_METHODS=[ENV,FS,UTF8ToString]
       -sMODULARIZE=0
       -sSTB_IMAGE=1
-      "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_stbi_load,_stbi_load_from_memory,_stbi_image_free]"
+      # The kept replays' list reads a replay's few fields through the game's
+      # own reader (src/platform/ReplaySummary.browser.cpp).
+      "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_stbi_load,_stbi_load_from_memory,_stbi_image_free,_ReadReplaySummary]"
       # SDL_mixer's loader reads a sound's file through the file system.
       -sFORCE_FILESYSTEM=1)
   # The saved files live in the browser's IndexedDB.

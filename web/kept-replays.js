@@ -1,10 +1,11 @@
 // The replays this browser keeps with its high-score rows, and the last
 // game played, listed in the page around the canvas while the game shows
 // its high-score table: a "Replays" button opens the list, each entry with
-// its mode, speed, score and level (read from the replay's own header, as
-// the file's name holds only hashes) and a Watch button that plays it from
-// the start (window.munchorPage.watchReplay).  The game's screens stay as
-// they are; this is the page's own.
+// its mode, speed, score and level (read from the replay by the game's own
+// reader, as the file's name holds only hashes; a file it cannot read is
+// left out) and a Watch button that plays it from the start
+// (window.munchorPage.watchReplay).  The rows' table is web/replay-list.js.
+// The game's screens stay as they are; this is the page's own.
 (function() {
   'use strict';
   var Folder = '/munchor-vesper/replays';
@@ -12,39 +13,27 @@
   var TableScreen = 'HighScoresScreen';
   var ModeTitles = ['Standard', 'Chasing'];
   var SpeedTitles = ['Slow', 'Normal', 'Fast'];
-  // docs/replay-format.md: the generator's table and its two places.
-  var GeneratorBytes = 31 * 4 + 2;
-  var LargestGameVersion = 15;
 
-  var open = null;
-  var view = null;
+  var list = null;
 
-  // The few header fields the list shows, or null for a file that is not
-  // a replay this page can read.
-  function readHeader(bytes) {
-    var at = 0;
-    function has(count) { return at + count <= bytes.length; }
-    function u8() { return bytes[at++]; }
-    function u32() {
-      var value = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24;
-      at += 4;
-      return value >>> 0;
+  // The few fields the list shows, read by the game's own reader
+  // (src/platform/ReplaySummary.browser.cpp), or null for bytes that are
+  // not a replay it reads.
+  function readSummary(bytes) {
+    var at = Module._malloc(Math.max(bytes.length, 1));
+    if (!at) return null;
+    try {
+      Module.HEAPU8.set(bytes, at);
+      var line = Module._ReadReplaySummary(at, bytes.length);
+      if (!line) return null;
+      var summary = JSON.parse(Module.UTF8ToString(line));
+      // A mode or speed the page has no title for is none it can show.
+      if (!(summary.mode in ModeTitles) || !(summary.speed in SpeedTitles)) return null;
+      return { mode: ModeTitles[summary.mode], speed: SpeedTitles[summary.speed], debug: summary.debug,
+               frames: summary.frames, score: summary.score, level: summary.level };
+    } finally {
+      Module._free(at);
     }
-    if (!has(7) || String.fromCharCode(bytes[0], bytes[1], bytes[2], bytes[3]) !== 'MVRP') return null;
-    at = 6;
-    var versionLength = u8();
-    if (versionLength < 1 || versionLength > LargestGameVersion) return null;
-    at += versionLength + GeneratorBytes;
-    if (!has(3 + 8 + 4 + 4 + 1)) return null;
-    var mode = u8(), speed = u8();
-    var debug = u8();
-    at += 8;  // the maze's hash
-    var frames = u32();
-    var score = u32();
-    var level = u8();
-    if (mode >= ModeTitles.length || speed >= SpeedTitles.length) return null;
-    return { mode: ModeTitles[mode], speed: SpeedTitles[speed], debug: debug !== 0,
-             frames: frames, score: score, level: level };
   }
 
   function readFile(path) {
@@ -59,35 +48,21 @@
     names.forEach(function(name) {
       if (!/\.replay$/.test(name)) return;
       var bytes = readFile(Folder + '/' + name);
-      var header = bytes && readHeader(bytes);
-      if (header) kept.push({ title: 'Table row', header: header, bytes: bytes });
+      var summary = bytes && readSummary(bytes);
+      if (summary) kept.push({ title: 'Table row', summary: summary, bytes: bytes });
     });
-    kept.sort(function(a, b) { return b.header.score - a.header.score; });
+    kept.sort(function(a, b) { return b.summary.score - a.summary.score; });
     var last = readFile(LastGame);
-    var lastHeader = last && readHeader(last);
-    if (lastHeader) kept.push({ title: 'Last game', header: lastHeader, bytes: last });
+    var lastSummary = last && readSummary(last);
+    if (lastSummary) kept.push({ title: 'Last game', summary: lastSummary, bytes: last });
     return kept;
   }
 
-  function cell(row, text) {
-    var td = document.createElement('td');
-    td.textContent = text;
-    row.appendChild(td);
-    return td;
-  }
-
   function showList() {
-    var body = view.querySelector('tbody');
-    body.textContent = '';
+    list.body.textContent = '';
     var kept = keptReplays();
     kept.forEach(function(replay) {
-      var row = document.createElement('tr');
-      var header = replay.header;
-      cell(row, replay.title);
-      cell(row, header.mode + (header.debug ? ' (debug)' : ''));
-      cell(row, header.speed);
-      cell(row, header.score);
-      cell(row, header.level);
+      var summary = replay.summary;
       var watch = document.createElement('button');
       watch.type = 'button';
       watch.textContent = 'Watch';
@@ -95,62 +70,29 @@
         var bytes = replay.bytes;
         window.munchorPage.watchReplay(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
       });
-      cell(row, '').appendChild(watch);
-      body.appendChild(row);
+      window.munchorReplayList.addRow(list.body, [replay.title, summary.mode + (summary.debug ? ' (debug)' : ''),
+                                                  summary.speed, summary.score, summary.level], watch);
     });
-    view.querySelector('.kept-status').textContent = kept.length ? '' : 'No replays kept yet.';
-  }
-
-  function close() {
-    view.hidden = true;
-    var canvas = document.getElementById('canvas');
-    if (canvas) canvas.focus();
+    list.status.textContent = kept.length ? '' : 'No replays kept yet.';
   }
 
   function build() {
-    open = document.createElement('button');
-    open.id = 'kept-open';
-    open.type = 'button';
-    open.textContent = 'Replays';
-    open.hidden = true;
-    document.body.appendChild(open);
-
-    view = document.createElement('section');
-    view.id = 'kept-view';
-    view.hidden = true;
-    view.setAttribute('aria-label', 'Kept replays');
-    view.innerHTML =
-      '<div class="kept-box"><header><h2>Kept replays</h2>' +
-      '<button type="button" class="kept-close" aria-label="Close">×</button></header>' +
-      '<div class="kept-rows"><table><thead><tr><th>Game</th><th>Mode</th><th>Speed</th>' +
-      '<th>Score</th><th>Level</th><th></th></tr></thead><tbody></tbody></table>' +
-      '<p class="kept-status"></p></div></div>';
-    document.body.appendChild(view);
-
-    open.addEventListener('click', function() {
-      showList();
-      view.hidden = false;
+    list = window.munchorReplayList.make({
+      name: 'kept', opener: 'Replays', title: 'Kept replays',
+      columns: ['Game', 'Mode', 'Speed', 'Score', 'Level'], onOpen: showList,
     });
-    view.querySelector('.kept-close').addEventListener('click', close);
-    // Keys typed in the list are the list's, not the game's.
-    ['keydown', 'keyup', 'keypress'].forEach(function(type) {
-      view.addEventListener(type, function(event) {
-        if (type === 'keydown' && event.key === 'Escape') close();
-        event.stopPropagation();
-      });
-    });
+    list.open.hidden = true;
   }
 
   // The button shows only while the game shows its high-score table.
   function onReport() {
-    if (!open) return;
+    if (!list) return;
     var atTable = typeof Module !== 'undefined' && Module.munchorScreen === TableScreen;
-    if (open.hidden === atTable) open.hidden = !atTable;
-    if (!atTable && !view.hidden) view.hidden = true;
+    if (list.open.hidden === atTable) list.open.hidden = !atTable;
+    if (!atTable && !list.view.hidden) list.view.hidden = true;
   }
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', build);
   else build();
   window.addEventListener('munchor-report', onReport);
-  window.munchorKeptReplays = { readHeader: readHeader };
 })();

@@ -146,14 +146,7 @@
     return btoa(text);
   }
 
-  // -- the World table view -------------------------------------------------------
-  function cell(row, text) {
-    var td = document.createElement('td');
-    td.textContent = text;
-    row.appendChild(td);
-    return td;
-  }
-
+  // -- the World table view (its frame: web/replay-list.js) ------------------------
   // A row's replay file on the table's server: the link saves it (to share,
   // or to check with munchor-vesper --verify); a click watches it here, the
   // bytes fetched from the table and handed to the page as a dropped file's.
@@ -190,19 +183,12 @@
       body.textContent = '';
       var rows = Array.isArray(table.rows) ? table.rows : [];
       rows.forEach(function(entry) {
-        var row = document.createElement('tr');
-        cell(row, entry.rank);
-        cell(row, entry.name);
-        cell(row, entry.score);
-        cell(row, entry.level);
-        cell(row, entry.speed);
-        cell(row, String(entry.date || '').slice(0, 10));
         var link = document.createElement('a');
         link.href = replayAddress(entry.replay);
         link.textContent = 'Watch';
         link.addEventListener('click', watch);
-        cell(row, '').appendChild(link);
-        body.appendChild(row);
+        window.munchorReplayList.addRow(body, [entry.rank, entry.name, entry.score, entry.level, entry.speed,
+                                               String(entry.date || '').slice(0, 10)], link);
       });
       status.textContent = rows.length ? '' : 'No games yet.';
     }).catch(function(error) {
@@ -212,53 +198,15 @@
   }
 
   function buildView() {
-    var open = document.createElement('button');
-    open.id = 'world-open';
-    open.type = 'button';
-    open.textContent = 'World table';
-    document.body.appendChild(open);
-
-    view = document.createElement('section');
-    view.id = 'world-view';
-    view.hidden = true;
-    view.setAttribute('aria-label', 'World table');
-    view.innerHTML =
-      '<div class="world-box"><header><h2>World table</h2>' +
-      '<button type="button" data-mode="standard">Standard</button>' +
-      '<button type="button" data-mode="chasing">Chasing</button>' +
-      '<button type="button" class="world-close" aria-label="Close">×</button></header>' +
-      '<div class="world-rows"><table><thead><tr><th>#</th><th>Name</th><th>Score</th>' +
-      '<th>Level</th><th>Speed</th><th>Date</th><th></th></tr></thead><tbody></tbody></table>' +
-      '<p class="world-status"></p></div></div>';
-    document.body.appendChild(view);
-
-    function close() {
-      view.hidden = true;
-      var canvas = document.getElementById('canvas');
-      if (canvas) canvas.focus();
-    }
-    open.addEventListener('click', function(event) {
-      event.currentTarget.blur();
-      view.hidden = false;
-      showTable(view.dataset.mode || 'standard');
-    });
-    view.querySelector('.world-close').addEventListener('click', close);
+    view = window.munchorReplayList.make({
+      name: 'world', opener: 'World table', title: 'World table',
+      tabs: '<button type="button" data-mode="standard">Standard</button>' +
+            '<button type="button" data-mode="chasing">Chasing</button>',
+      columns: ['#', 'Name', 'Score', 'Level', 'Speed', 'Date'],
+      onOpen: function() { showTable(view.dataset.mode || 'standard'); },
+    }).view;
     view.querySelectorAll('[data-mode]').forEach(function(tab) {
       tab.addEventListener('click', function() { showTable(tab.dataset.mode); });
-    });
-    // While the view is open its keys are the page's, not the game's.
-    ['keydown', 'keyup'].forEach(function(type) {
-      window.addEventListener(type, function(event) {
-        if (view.hidden) return;
-        event.stopImmediatePropagation();
-        if (type === 'keydown' && event.key === 'Escape') close();
-      }, true);
-    });
-    // Its taps and clicks are not the cover's nor the game's either.
-    ['mousedown', 'touchstart', 'click'].forEach(function(type) {
-      [open, view].forEach(function(element) {
-        element.addEventListener(type, function(event) { event.stopPropagation(); });
-      });
     });
   }
 

@@ -26,6 +26,8 @@ NAME = "webby"
 WAITING_KEY = "munchor-vesper world waiting"
 # Chromium's line for a request the table was not there to answer.
 REFUSED_CONNECTION = "ERR_CONNECTION_REFUSED"
+# A whole game at its own pace on a loaded machine; its frames bound it first.
+GAME_SECONDS = 900
 
 
 def save_shot(page, name):
@@ -75,12 +77,10 @@ class WorldSite:
         self.world.start()
 
 
-def play_ticketed_game(test, page):
-    """From a fresh page: the start pages, Start, the ticket in hand, a game
-    left alone to its end and the name entry when the game took a row.
-    Returns the name the game went under.  The game runs at its own pace,
-    not held frame by frame: the table refuses a game that came in faster
-    than it can be played."""
+def start_ticketed_game(page):
+    """From a fresh page: the start pages, Start, the ticket in hand and the
+    game playing.  The game runs at its own pace, not held frame by frame:
+    the table refuses a game that came in faster than it can be played."""
     page.open(step=False)
     page.begin()
     j.through_start_pages(page)
@@ -90,8 +90,33 @@ def play_ticketed_game(test, page):
                     "the ticket to arrive")
     page.hold("z", 3)
     page.wait_screen(j.PLAYING)
-    page.wait_screen_within(j.STAFF, j.GAME_FRAMES)
-    page.wait_left(j.STAFF)
+
+
+def wait_past_staff_roll(page):
+    """At the game's own pace: waits, within a whole game of its frames,
+    until the reports name the staff roll and a page after it.  The roll
+    shows for one frame only, which a look at the last report alone misses
+    whenever the machine is slow to look."""
+    page.new_reports()
+    first = len(page.lines)
+    limit = page.frame + j.GAME_FRAMES
+
+    def past(p):
+        screens = [line.split()[1] for line in p.lines[first:]]
+        if j.STAFF in screens:
+            return screens[-1] != j.STAFF
+        if p.frame >= limit:
+            raise AssertionError("the game did not reach %s within %d frames; last reports %s"
+                                 % (j.STAFF, j.GAME_FRAMES, p.lines[-5:]))
+        return False
+    page.wait_until(past, "the staff roll and the page after it", timeout=GAME_SECONDS)
+
+
+def finish_ticketed_game(test, page):
+    """The game playing left alone to its end, then the name entry when the
+    game took a row; nothing goes to the table before it.  Returns the name
+    the game went under."""
+    wait_past_staff_roll(page)
     if page.screen == j.NAME_INPUT:
         test.assertEqual("", world_line(page), "the game went before its name")
         j.enter_name(page, NAME)
@@ -106,7 +131,8 @@ class WorldTablePage(browser.BrowserTestCase):
         page = browser.Chromium(site.server)
         self.addCleanup(page.close)
         self.pages.append(page)
-        name = play_ticketed_game(self, page)
+        start_ticketed_game(page)
+        name = finish_ticketed_game(self, page)
         wait_rank_line(page, "the table's rank under the frame")
         mode = re.fullmatch(RANK_LINE, world_line(page)).group(4).lower()
         save_shot(page, "web-world-line")
@@ -163,20 +189,9 @@ class WorldTablePage(browser.BrowserTestCase):
         site = WorldSite(self)
         page = browser.Chromium(site.server)
         self.addCleanup(page.close)
-        page.open(step=False)
-        page.begin()
-        j.through_start_pages(page)
-        page.tap("Enter")
-        page.wait_screen(j.NEW_GAME)
-        page.wait_until(lambda p: p.script("return Module.munchorWorld.ticketHeld();"),
-                        "the ticket to arrive")
-        page.hold("z", 3)
-        page.wait_screen(j.PLAYING)
+        start_ticketed_game(page)
         site.world.stop()
-        page.wait_screen_within(j.STAFF, j.GAME_FRAMES)
-        page.wait_left(j.STAFF)
-        if page.screen == j.NAME_INPUT:
-            j.enter_name(page, NAME)
+        finish_ticketed_game(self, page)
         page.wait_until(lambda p: "kept" in world_line(p), "the line that the game is kept")
         save_shot(page, "web-world-offline")
         self.assertEqual(1, len(json.loads(page.script(
