@@ -30,6 +30,7 @@ set(MUNCHOR_WEB_PRE_JS
     ${CMAKE_SOURCE_DIR}/web/canvas-reads.js
     ${CMAKE_SOURCE_DIR}/web/idbfs-store.js
     ${CMAKE_SOURCE_DIR}/web/saves.js
+    ${CMAKE_SOURCE_DIR}/web/key-queue.js
     ${CMAKE_SOURCE_DIR}/web/touch.js
     ${CMAKE_SOURCE_DIR}/web/thumbs.js
     ${CMAKE_SOURCE_DIR}/web/leaving.js

@@ -4,12 +4,11 @@
 // game stays paused until the player resumes it; the game never pauses a
 // second time on its own.  Leaving the page (Back, closing the tab) while
 // a game is in progress asks first.  Loaded as a --pre-js file, after
-// touch.js, whose presses it sends.
+// key-queue.js, which sends its presses.
 var MunchorLeaving = {
   playScreen: 'PlayingGameScreen',
   // The screens of a game in progress: play, and a life just lost.
   gameScreens: ['PlayingGameScreen', 'GameOverScreen'],
-  pauseKeyCode: 32,
   // A pause press waits in the game's queue while the game is deaf after
   // another in-game key (50 frames); one not taken by then is given up.
   pauseWaitFrames: 120,
@@ -23,7 +22,7 @@ var MunchorLeaving = {
     var self = MunchorLeaving;
     if (Module.munchorScreen !== self.playScreen || Module.munchorPaused || self.pauseSentFor) return;
     self.pauseSentFor = self.pauseWaitFrames;
-    MunchorTouch.pressKey(self.pauseKeyCode, false);
+    MunchorKeys.pressKey(MunchorKeys.codes.space, false);
   },
 
   onReport: function () {

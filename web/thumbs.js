@@ -4,13 +4,12 @@
 // side; thumbs.css places them).  Each sends the very key a desktop player
 // presses, so the game's own rules apply; Quit asks first, as its key ends
 // the whole game.  Nothing shows on a screen without touch.  Loaded as a
-// --pre-js file, after touch.js, whose presses it sends.
+// --pre-js file, after key-queue.js, which sends its presses.
 var MunchorThumbs = {
-  // The key codes SDL reads from the DOM's keyCode.
   buttons: [
-    { id: 'thumb-pause', label: 'Pause', keyCode: 32 },
-    { id: 'thumb-music', label: 'Music', keyCode: 80 },
-    { id: 'thumb-quit', label: 'Quit', keyCode: 27, question: 'Quit the game?' },
+    { id: 'thumb-pause', label: 'Pause', keyCode: MunchorKeys.codes.space },
+    { id: 'thumb-music', label: 'Music', keyCode: MunchorKeys.codes.p },
+    { id: 'thumb-quit', label: 'Quit', keyCode: MunchorKeys.codes.escape, question: 'Quit the game?' },
   ],
 
   isTouchScreen: function () {
@@ -19,7 +18,7 @@ var MunchorThumbs = {
 
   press: function (button) {
     if (button.question && !window.confirm(button.question)) return;
-    MunchorTouch.pressKey(button.keyCode, false);
+    MunchorKeys.pressKey(button.keyCode, false);
   },
 
   make: function () {
