@@ -3,8 +3,9 @@
 // page needs, starts the game (which opens its saved files while the rest
 // of that part comes); the game shows its first page and waits
 // there for the second part (Module.munchorGameData, which the platform
-// layer awaits); the last part, the music, arrives while the game runs and
-// each track is handed over as soon as it is in (web/late-audio.js).  The
+// layer awaits); the last part, the music and the sounds the game never
+// plays, arrives while the game runs, each file handed over as soon as it
+// is in (web/late-audio.js).  The
 // cover shows the bytes in so far and invites the click or key only once
 // the game can start: its first page shown and its second part in.  Once
 // the whole pack is in, a service worker keeps the site for the next visit
@@ -188,17 +189,16 @@
   // is drawn they wait in the browser instead (`firstPageDrawn`): a pack
   // the service worker serves comes all at once, and taking it in would
   // share the page with the game's start.  The network meanwhile goes on
-  // filling the browser's own buffer.
-  // The bytes are kept in `raw` (when given) for the pack kept once it is
-  // checked.
+  // filling the browser's own buffer.  The bytes are also kept in `copy`
+  // (when given), for the pack kept once it is checked.
   var firstPageDrawn = null;
-  function counted(body, raw) {
+  function counted(body, copy) {
     var everything = { highWaterMark: Infinity };
     return body.pipeThrough(new TransformStream({
       transform: function (chunk, controller) {
         function count() {
           bytesIn += chunk.length;
-          if (raw) raw.push(chunk);
+          if (copy) copy.push(chunk);
           showProgress();
           controller.enqueue(chunk);
         }
