@@ -26,7 +26,7 @@ var MunchorThumbs = {
     'InGame_Music03.ogg': 'Music Track #3',
     'InGame_Music04.ogg': 'Music Track #4',
   },
-  trackShownMs: 2000,
+  trackShownMs: 2000,   // how long the track's name shows
   trackTimer: 0,
 
   isTouchScreen: function () {
