@@ -30,9 +30,10 @@ set(MUNCHOR_WEB_PRE_JS
     ${CMAKE_SOURCE_DIR}/web/canvas-reads.js
     ${CMAKE_SOURCE_DIR}/web/idbfs-store.js
     ${CMAKE_SOURCE_DIR}/web/saves.js
+    ${CMAKE_SOURCE_DIR}/web/key-queue.js
     ${CMAKE_SOURCE_DIR}/web/touch.js
-    ${CMAKE_SOURCE_DIR}/web/thumbs.js
     ${CMAKE_SOURCE_DIR}/web/leaving.js
+    ${CMAKE_SOURCE_DIR}/web/thumbs.js
     ${CMAKE_SOURCE_DIR}/web/late-audio.js)
 # The page and what it loads beside the game; the icons are the project's
 # own (tools/make_pictures.py --web-icons).
@@ -41,6 +42,8 @@ set(MUNCHOR_WEB_PAGE
     ${CMAKE_SOURCE_DIR}/web/style.css
     ${CMAKE_SOURCE_DIR}/web/thumbs.css
     ${CMAKE_SOURCE_DIR}/web/page.js
+    ${CMAKE_SOURCE_DIR}/web/cache-name.js
+    ${CMAKE_SOURCE_DIR}/web/stream-reader.js
     ${CMAKE_SOURCE_DIR}/web/loader.js
     ${CMAKE_SOURCE_DIR}/web/replay-list.js
     ${CMAKE_SOURCE_DIR}/web/world.js

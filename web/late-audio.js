@@ -6,6 +6,8 @@
 // it is decoded once its bytes have arrived, and one played before then
 // starts as soon as they have (the emulation plays a sound once its decode
 // is done), so the game keeps its pace and no frame waits on the network.
+// The audio context's decodeAudioData is wrapped here as the context opens;
+// web/music.js wraps it again, around this one (see there).
 // The loader calls:
 //   Module.munchorFileComing(path)         an empty file until it arrives
 //   Module.munchorFileArrived(path, bytes)  the file's bytes, written in

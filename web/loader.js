@@ -3,15 +3,18 @@
 // page needs, starts the game (which opens its saved files while the rest
 // of that part comes); the game shows its first page and waits
 // there for the second part (Module.munchorGameData, which the platform
-// layer awaits); the last part, the music, arrives while the game runs and
-// each track is handed over as soon as it is in (web/late-audio.js).  The
+// layer awaits); the last part, the music and the sounds the game never
+// plays, arrives while the game runs, each file handed over as soon as it
+// is in (web/late-audio.js).  The
 // cover shows the bytes in so far and invites the click or key only once
 // the game can start: its first page shown and its second part in.  Once
 // the whole pack is in, a service worker keeps the site for the next visit
 // and for playing offline (web/service-worker.js).  Each file carries the
 // CRC-32 of its bytes: one that arrives damaged is never handed to the
 // game, nor is the pack kept.  A load that fails, at any moment, says so in
-// a line over everything on the page, with a button that loads anew.
+// a line over everything on the page, with a button that loads anew.  The
+// page loads web/stream-reader.js, which reads the download in chunks, and
+// web/cache-name.js before this.
 (function () {
   'use strict';
   var Pack = 'munchor-vesper.pack';
@@ -177,103 +180,25 @@
   }
 
   // -- reading the pack --
-  // What the loader finds wrong, in the player's words.
-  function LoadError(why, detail) {
-    this.message = why;
-    this.detail = detail;
-  }
-
-  // Bytes come in chunks of any size: take(n) gives the next n bytes once
-  // they are there.
-  function Reader(stream) {
-    this.reader = stream.getReader();
-    this.chunks = [];
-    this.buffered = 0;
-  }
-  Reader.prototype.fill = function (wanted) {
-    var self = this;
-    if (self.buffered >= wanted) return Promise.resolve(true);
-    return self.reader.read().then(function (result) {
-      if (result.done) return false;
-      self.chunks.push(result.value);
-      self.buffered += result.value.length;
-      return self.fill(wanted);
-    });
-  };
-  Reader.prototype.take = function (size) {
-    var self = this;
-    return self.fill(size).then(function (enough) {
-      if (!enough) throw new LoadError('the download ended early');
-      var out = new Uint8Array(size);
-      var at = 0;
-      while (at < size) {
-        var chunk = self.chunks[0];
-        var used = Math.min(chunk.length, size - at);
-        out.set(chunk.subarray(0, used), at);
-        at += used;
-        if (used === chunk.length) self.chunks.shift();
-        else self.chunks[0] = chunk.subarray(used);
-      }
-      self.buffered -= size;
-      return out;
-    });
-  };
-  // The rest of the stream, the bytes already read first.
-  Reader.prototype.rest = function () {
-    var self = this;
-    return new ReadableStream({
-      pull: function (controller) {
-        if (self.chunks.length) {
-          controller.enqueue(self.chunks.shift());
-          return undefined;
-        }
-        return self.reader.read().then(function (result) {
-          if (result.done) controller.close();
-          else controller.enqueue(result.value);
-        });
-      },
-    });
-  };
-  // The next line, without its newline: looked for in the bytes there,
-  // more read while it has not come.
-  Reader.prototype.line = function () {
-    var self = this;
-    var length = 0;
-    function look(from) {
-      for (var c = from; c < self.chunks.length; c++) {
-        var end = self.chunks[c].indexOf(10);
-        if (end >= 0) return self.take(length + end + 1);
-        length += self.chunks[c].length;
-      }
-      var seen = self.chunks.length;
-      return self.fill(self.buffered + 1).then(function (more) {
-        if (!more) throw new LoadError('the download ended early');
-        return look(seen);
-      });
-    }
-    return look(0).then(function (bytes) {
-      var text = '';
-      for (var i = 0; i + 1 < bytes.length; i++) text += String.fromCharCode(bytes[i]);
-      return text;
-    });
-  };
+  // What the loader finds wrong, in the player's words (web/stream-reader.js).
+  var LoadError = MunchorLoadError;
+  var Reader = MunchorStreamReader;
 
   // The download's bytes, counted as they arrive, however long the
   // unpacking waits (the whole pack may wait here).  While the first page
   // is drawn they wait in the browser instead (`firstPageDrawn`): a pack
   // the service worker serves comes all at once, and taking it in would
   // share the page with the game's start.  The network meanwhile goes on
-  // filling the browser's own buffer.
-  // The bytes are kept in `raw` (when given) for the pack kept once it is
-  // checked.
+  // filling the browser's own buffer.  The bytes are also kept in `copy`
+  // (when given), for the pack kept once it is checked.
   var firstPageDrawn = null;
-  function counted(body, raw) {
+  function counted(body, copy) {
     var everything = { highWaterMark: Infinity };
     return body.pipeThrough(new TransformStream({
       transform: function (chunk, controller) {
         function count() {
           bytesIn += chunk.length;
-          if (raw) raw.push(chunk);
+          if (copy) copy.push(chunk);
           showProgress();
           controller.enqueue(chunk);
         }
@@ -351,15 +276,13 @@
   }
 
   // -- the next visit --
-  // The cache of this build, named as the service worker names it.
-  function cacheName(build) {
-    return 'munchor-vesper ' + new URL('./', window.location.href).href + ' ' + build;
-  }
-
   // The service worker takes the pack from here instead of a second
   // download: the bytes just read, once every file has checked out.
   function keepForNextVisit(response, build) {
-    return caches.open(cacheName(build)).then(function (cache) {
+    // The cache of this build, named as the service worker names it (the
+    // worker's scope is the page's folder).
+    var scope = new URL('./', window.location.href).href;
+    return caches.open(MunchorCacheName(scope, build)).then(function (cache) {
       return cache.put(new URL(Pack, window.location.href).href, response);
     }).catch(function () {});
   }

@@ -17,7 +17,8 @@ the page's files:
   page hands the game no file that arrived damaged;
 - service-worker.js: web/service-worker.js with the build's name, the
   site's files and the pack's SHA-256 before it (the worker keeps no pack
-  that arrived damaged);
+  that arrived damaged), and the cache's naming rule (web/cache-name.js,
+  which the page loads too);
 - the page's files, copied.
 
 The build's name is a digest of every file the site serves (and the salt),
@@ -137,7 +138,9 @@ def main(argv=None):
         {"name": build, "files": sorted(served),
          "pack": {"name": PACK, "sha256": hashlib.sha256(pack).hexdigest()}})
     with open(os.path.join(args.out, "service-worker.js"), "w") as f:
-        f.write(worker + open(os.path.join(HERE, "service-worker.js")).read())
+        for part in ("cache-name.js", "service-worker.js"):
+            worker += open(os.path.join(HERE, part)).read()
+        f.write(worker)
     return 0
 
 

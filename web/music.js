@@ -12,6 +12,19 @@
 // again whenever none plays, would restart it from its beginning during a
 // pause.  Here a track is playing from its start until it ends or is
 // halted, paused or not.
+//
+// The page asks which track plays (Module.munchorTrackPlaying, the file's
+// path, or null): the thumb buttons name it (web/thumbs.js).
+//
+// Two of the emulation's functions are wrapped here and elsewhere, each
+// wrapper calling the one it found, so that their order changes nothing:
+// - the audio context's decodeAudioData, here at the first Mix_LoadMUS,
+//   around late-audio.js's, made when the context opens: a track's
+//   decode is first put off to its first play, then waits for its file;
+// - SDL.playWebAudio, here at the first Mix_LoadMUS, inside
+//   sound-volume.js's, made at the first Mix_VolumeChunk (the game loads
+//   its music before its sounds): a sound's volume is set, then a track
+//   not yet decoded starts its decode, then the emulation plays it.
 mergeInto(LibraryManager.library, {
   $MunchorMusic__deps: ['$SDL'],
   $MunchorMusic: {
@@ -45,10 +58,13 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  Mix_LoadMUS__postset: 'Module["munchorTrackPlaying"] = function() {' +
+    ' var audio = SDL.music.audio; return audio && audio.resource && audio.resource.munchorFile || null; };',
   Mix_LoadMUS__deps: ['$SDL', '$MunchorMusic', 'Mix_LoadWAV_RW', 'SDL_RWFromFile', 'SDL_FreeRW'],
   Mix_LoadMUS: function(filename) {
     MunchorMusic.decodeLater();
     var rwops = _SDL_RWFromFile(filename);
+    var file = SDL.rwops[rwops] ? SDL.rwops[rwops].filename : null;
     MunchorMusic.deferring = true;
     MunchorMusic.deferred = null;
     var id;
@@ -59,6 +75,7 @@ mergeInto(LibraryManager.library, {
     }
     _SDL_FreeRW(rwops);
     var info = id ? SDL.audios[id] : null;
+    if (info) info.munchorFile = file;
     if (info && info.webAudio) info.webAudio.munchorDecode = MunchorMusic.deferred;
     else if (MunchorMusic.deferred) MunchorMusic.deferred();
     MunchorMusic.deferred = null;

@@ -1,5 +1,6 @@
 // The service worker: keeps the whole site in a cache named by its build
-// (MunchorBuild, written before this by web/make_site.py), so that the next
+// (MunchorBuild and web/cache-name.js, written before this by
+// web/make_site.py), so that the next
 // visit opens at once and the game plays offline.  Everything is served
 // from that cache, the network only for what is not in it.  A new build is
 // a new worker: it fills a cache of its own, whole, before it takes over,
@@ -13,8 +14,8 @@
 // asks the network each visit).
 'use strict';
 
-var CachePrefix = 'munchor-vesper ' + self.registration.scope + ' ';
-var CacheName = CachePrefix + MunchorBuild.name;
+var CachePrefix = MunchorCachePrefix(self.registration.scope);
+var CacheName = MunchorCacheName(self.registration.scope, MunchorBuild.name);
 
 function isWholePack(bytes) {
   return crypto.subtle.digest('SHA-256', bytes).then(function (digest) {

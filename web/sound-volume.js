@@ -1,13 +1,11 @@
 // Sound volume: the browser's SDL has no Mix_VolumeChunk (it throws).  The
 // desktop mixer plays a sound at its channel's volume times its chunk's
 // volume; here each chunk keeps its volume, and the Web Audio gain of every
-// sound started on a channel is multiplied by it.  Mix_QuerySpec (it throws
-// too) tells whether the mixer is open and in which format.
+// sound started on a channel is multiplied by it, in a wrapper of the
+// emulation's SDL.playWebAudio made at the first Mix_VolumeChunk (web/music.js
+// wraps it too, inside this one: see there).  Mix_QuerySpec (it throws too)
+// tells whether the mixer is open and in which format.
 mergeInto(LibraryManager.library, {
-  // The page's first click or key (web/page.js) lets the sound start: browsers
-  // hold an audio context made before any gesture.
-  Mix_VolumeChunk__postset: 'Module["resumeSound"] = function() {' +
-    ' if (SDL.audioContext && SDL.audioContext.state === "suspended") SDL.audioContext.resume(); };',
   Mix_VolumeChunk__deps: ['$SDL'],
   Mix_VolumeChunk: function(chunk, volume) {
     var info = SDL.audios[chunk];

@@ -10,7 +10,9 @@
 // ended, and a channel whose sound has had its time is freed before a new
 // sound looks for one.  A context whose clock has stood still for a while
 // though it says it runs holds its sounds too.  Music still starts: one
-// track takes no channel, and it is heard once the context runs.
+// track takes no channel, and it is heard once the context runs.  The
+// page's first click or key (web/page.js) calls Module.resumeSound, which
+// lets a context held until a gesture start.
 mergeInto(LibraryManager.library, {
   $MunchorSoundEnds: {
     // How long after its length a sound that has not ended is taken as over.
@@ -42,6 +44,8 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  Mix_PlayChannelTimed__postset: 'Module["resumeSound"] = function() {' +
+    ' if (SDL.audioContext && SDL.audioContext.state === "suspended") SDL.audioContext.resume(); };',
   Mix_PlayChannelTimed__deps: ['$SDL', '$MunchorSoundEnds', 'Mix_PlayChannel', 'Mix_HaltChannel'],
   Mix_PlayChannelTimed: function(channel, chunk, loops, ticks) {
     var context = SDL.audioContext;

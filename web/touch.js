@@ -7,93 +7,27 @@
 // way, so one touch can steer round several corners).  While the name
 // entry shows, a tap focuses a hidden text field so that the device brings
 // up its keyboard (a phone opens it only for a focus made inside a touch);
-// what is typed there reaches the game as key presses, in the order typed:
-// a real key (a device keyboard's Return is one) waits behind the letters
-// still queued before it.  The browser's own gestures on a touch
-// (scrolling, zooming, selecting) never start, and SDL's own handling of
-// touches (a press at the first touch, which would click under every
-// swipe) never sees them.  Loaded as a --pre-js file.
+// what is typed there reaches the game as key presses, in the order typed.
+// The browser's own gestures on a touch (scrolling, zooming, selecting)
+// never start, and SDL's own handling of touches (a press at the first
+// touch, which would click under every swipe) never sees them.  Loaded as
+// a --pre-js file, after key-queue.js, which sends its clicks and keys.
 var MunchorTouch = {
   // A move this far (CSS pixels) from where the finger came down is a swipe.
   swipeDistance: 24,
-  start: null,   // {x, y} of the finger, or null between touches
+  start: null,   // {x, y, id} of the finger, or null between touches
   swiped: null,  // the direction this touch last pressed
   field: null,
   realKeyDown: false,
 
-  // SDL key codes come from the DOM keyCode, as for a real key.
-  arrowCodes: { left: 37, up: 38, right: 39, down: 40 },
-  shiftCode: 16,
-  backspaceCode: 8,
-  enterCode: 13,
-
-  // SDL applies every waiting event to the key and button states at each
-  // frame's start, and the game takes one event a frame: a press and its
-  // release sent together would cancel out.  So a press goes out as steps:
-  // the release follows once the game has taken the press and held it for
-  // a few frames, and the next press waits for the release to be taken.
-  holdFrames: 3,
-  steps: [],
-  framesToWait: 0,
-
-  send: function (steps) {
-    Array.prototype.push.apply(MunchorTouch.steps, steps);
-    MunchorTouch.sendNextStep();
-  },
-
-  sendNextStep: function () {
-    var self = MunchorTouch;
-    if (self.framesToWait > 0 || !self.steps.length || SDL.events.length) return;
-    self.steps.shift().forEach(function (event) { SDL.events.push(event); });
-    self.framesToWait = self.holdFrames;
-  },
-
-  key: function (type, keyCode) { return { type: type, keyCode: keyCode }; },
-
-  // A real key pressed while presses made here still wait would overtake
-  // them in SDL's queue (a phone's Return after the last letter typed): it
-  // waits behind them instead, its release and its character with it.
-  keysWaiting: {},   // key code -> true while that real key's press waits here
-  pressWaiting: false,  // the last real key press waits here: so does its keypress
-
-  onRealKey: function (event) {
-    var self = MunchorTouch;
-    if (typeof SDL === 'undefined' || !SDL.events) return;
-    if (event.type === 'keypress') {
-      if (self.pressWaiting) event.stopImmediatePropagation();
-      return;
-    }
-    var code = event.keyCode;
-    if (event.type === 'keydown') {
-      self.pressWaiting = self.steps.length > 0;
-      if (!self.pressWaiting) return;
-      self.keysWaiting[code] = true;
-    } else if (!self.keysWaiting[code]) {
-      return;
-    } else {
-      delete self.keysWaiting[code];
-    }
-    // SDL would take it from the page at once: it sees the copy in its turn.
-    event.stopImmediatePropagation();
-    event.preventDefault();
-    self.send([[{ type: event.type, keyCode: code, location: event.location }]]);
-  },
-
-  pressKey: function (keyCode, shifted) {
-    var self = MunchorTouch;
-    var down = [self.key('keydown', keyCode)];
-    var up = [self.key('keyup', keyCode)];
-    if (shifted) {
-      down.unshift(self.key('keydown', self.shiftCode));
-      up.push(self.key('keyup', self.shiftCode));
-    }
-    self.send([down, up]);
-  },
+  // The keys a touch presses (web/key-queue.js sends them).
+  arrowCodes: { left: MunchorKeys.codes.left, up: MunchorKeys.codes.up,
+                right: MunchorKeys.codes.right, down: MunchorKeys.codes.down },
 
   click: function (x, y) {
     var at = { button: 0, pageX: x + window.scrollX, pageY: y + window.scrollY };
-    MunchorTouch.send([[Object.assign({ type: 'mousemove' }, at), Object.assign({ type: 'mousedown' }, at)],
-                       [Object.assign({ type: 'mouseup' }, at)]]);
+    MunchorKeys.send([[Object.assign({ type: 'mousemove' }, at), Object.assign({ type: 'mousedown' }, at)],
+                      [Object.assign({ type: 'mouseup' }, at)]]);
   },
 
   // The main direction of a move, once it is long enough.
@@ -133,14 +67,15 @@ var MunchorTouch = {
       if (!way) return;
       // One press a direction: a finger going on the same way presses
       // nothing more, one turning presses the new way.
-      if (way !== self.swiped) self.pressKey(self.arrowCodes[way], false);
+      if (way !== self.swiped) MunchorKeys.pressKey(self.arrowCodes[way], false);
       self.swiped = way;
       self.start = { x: touch.clientX, y: touch.clientY, id: touch.identifier };
       return;
     }
-    // touchend or touchcancel
+    // touchend or touchcancel.  A quick flick may be lifted before any move
+    // reached the swipe's distance: its end decides its direction.
     var tapped = event.type === 'touchend' && !self.swiped && !way;
-    if (event.type === 'touchend' && !self.swiped && way) self.pressKey(self.arrowCodes[way], false);
+    if (event.type === 'touchend' && !self.swiped && way) MunchorKeys.pressKey(self.arrowCodes[way], false);
     self.start = null;
     if (!tapped) return;
     self.click(touch.clientX, touch.clientY);
@@ -180,21 +115,21 @@ var MunchorTouch = {
     field.value = ' ';
     if (typedByKey) return;
     if (event.inputType === 'deleteContentBackward' || text.length === 0) {
-      self.pressKey(self.backspaceCode, false);
+      MunchorKeys.pressKey(MunchorKeys.codes.backspace, false);
       return;
     }
     if (event.inputType === 'insertLineBreak') {
-      self.pressKey(self.enterCode, false);
+      MunchorKeys.pressKey(MunchorKeys.codes.enter, false);
       return;
     }
     var typed = text.replace(/^ /, '');
     for (var i = 0; i < typed.length; i++) {
       var c = typed.charAt(i);
       var code = c.toUpperCase().charCodeAt(0);
-      if (c === ' ' || (c >= '0' && c <= '9')) self.pressKey(code, false);
-      else if (c >= 'a' && c <= 'z') self.pressKey(code, false);
-      else if (c >= 'A' && c <= 'Z') self.pressKey(code, true);
-      else if (c === '\n') self.pressKey(self.enterCode, false);
+      if (c === ' ' || (c >= '0' && c <= '9')) MunchorKeys.pressKey(code, false);
+      else if (c >= 'a' && c <= 'z') MunchorKeys.pressKey(code, false);
+      else if (c >= 'A' && c <= 'Z') MunchorKeys.pressKey(code, true);
+      else if (c === '\n') MunchorKeys.pressKey(MunchorKeys.codes.enter, false);
     }
   },
 
@@ -218,17 +153,11 @@ var MunchorTouch = {
 
   // The game's report comes after each frame and tells which screen shows.
   onReport: function () {
-    var self = MunchorTouch;
-    if (self.framesToWait > 0) self.framesToWait--;
-    if (typeof SDL !== 'undefined' && SDL.events) self.sendNextStep();
-    if (Module.munchorScreen !== 'NameInputScreen') self.hideKeyboard();
+    if (Module.munchorScreen !== 'NameInputScreen') MunchorTouch.hideKeyboard();
   },
 };
 
 ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function (type) {
   window.addEventListener(type, MunchorTouch.onTouch, { capture: true, passive: false });
-});
-['keydown', 'keyup', 'keypress'].forEach(function (type) {
-  window.addEventListener(type, MunchorTouch.onRealKey, true);
 });
 window.addEventListener('munchor-report', MunchorTouch.onReport);

@@ -2,8 +2,8 @@
 // browser's SDL whose Mix_LoadWAV_RW decodes a file as the real one does,
 // the decode ending later: a track loaded with Mix_LoadMUS is not decoded
 // until it plays, is decoded once however often it is played, and a sound
-// effect is decoded as it loads; a paused track counts as playing.  Runs
-// in Node; no browser needed.
+// effect is decoded as it loads; a paused track counts as playing; the
+// page is told which track plays.  Runs in Node; no browser needed.
 // Run: node tests/web/test_music.js
 'use strict';
 const assert = require('assert');
@@ -129,4 +129,18 @@ check('a paused track still counts as playing, as the desktop mixer counts it', 
   SDL.music.audio.paused = true;
   assert.strictEqual(library.Mix_PlayingMusic(), 1,
                      'a paused track counts as stopped: the game would start it again from its beginning');
+});
+
+check('the page is told which track plays, by its file, and that none does', () => {
+  new PretendBrowser();
+  global.Module = {};
+  (0, eval)(library.Mix_LoadMUS__postset);
+  const first = library.Mix_LoadMUS('data/music/InGame_Music01.ogg');
+  const second = library.Mix_LoadMUS('data/music/InGame_Music02.ogg');
+  SDL.music = {audio: null};
+  assert.strictEqual(Module.munchorTrackPlaying(), null, 'a track named while none plays');
+  for (const [id, file] of [[second, 'data/music/InGame_Music02.ogg'], [first, 'data/music/InGame_Music01.ogg']]) {
+    SDL.music.audio = {resource: SDL.audios[id], paused: false};   // as Mix_PlayMusic sets it
+    assert.strictEqual(Module.munchorTrackPlaying(), file);
+  }
 });

@@ -2,8 +2,10 @@
 phone of 390 x 844 CSS pixels held upright, with touch and its processor
 slowed four times.  A swipe in the black band below the frame steers; the
 thumb buttons there pause the game (the game reports itself held and its
-picture stands still), and Quit asks before it ends the game; on its side
-the phone has the buttons beside the frame, where a swipe steers too.
+picture stands still, and the button reads "Resume" whatever paused it),
+Quit asks before it ends the game (an answer No leaves the game running),
+and Music names the track it started for a moment; on its side the phone
+has the buttons beside the frame, where a swipe steers too.
 
 Run: /usr/bin/python3 -m unittest discover -s tests/web -p 'test_phone.py'
 (needs the site built by scripts/build-web.sh).
@@ -37,6 +39,9 @@ PLAYFIELD_BOX = (0, 0, 640, 496)
 # A frame point of the name entry where no button lies: a tap there only
 # brings up the device's keyboard.
 NO_BUTTON = (20, 20)
+# What the browser tells the page when it loses and gets back the focus.
+BLUR = "window.dispatchEvent(new Event('blur'));"
+FOCUS = "window.dispatchEvent(new Event('focus'));"
 
 
 def as_phone(page, size):
@@ -90,6 +95,16 @@ def score(page):
 
 def paused(page):
     return page.script("return !!Module.munchorPaused;")
+
+
+def pause_label(page):
+    return page.script("return document.getElementById('thumb-pause').textContent;")
+
+
+def track_caption(page):
+    """The track's name shown by the Music button, or None."""
+    return page.script("const c = document.getElementById('thumb-track');"
+                       "return c && !c.hidden ? c.textContent : null;")
 
 
 def question(page, timeout=browser.TIMEOUT):
@@ -195,6 +210,65 @@ class Phone(browser.BrowserTestCase):
         page.wait_until(lambda p: p.script("return !document.getElementById('ended').hidden;"),
                         "the game to end")
         self.assertIsNone(thumb(page, "thumb-pause"), "thumb buttons over the ended game")
+
+    def test_thumbs_say_what_the_game_does(self):
+        page = self.page
+        touch(page, [("start", 195, 700), ("end",)])
+        j.through_start_pages(page)
+        j.start_game(page)
+        page.wait_frames(10)
+
+        # Quit answered No: the game goes on, unpaused, though the question
+        # took the page's focus (Chromium tells the page so once the
+        # question is gone: its blur, then its focus).
+        page.script("window.blurs = 0; window.addEventListener('blur', (e) => {"
+                    "  if (e.target === window) blurs++; });")
+        press_thumb(page, "thumb-quit")
+        question(page).dismiss()
+        page.wait_until(lambda p: p.script("return blurs;") > 0, "the page to hear of the lost focus")
+        page.wait_frames(10)
+        self.assertFalse(paused(page), "the question paused the game")
+        self.assertEqual("Pause", pause_label(page))
+        self.assertIn(page.screen, (j.PLAYING, j.DEATH), "the question ended the game")
+        # The focus lost right afterwards is the player's: it pauses.
+        page.wait_screen(j.PLAYING)   # Munchor may have lost a life meanwhile
+        page.script(BLUR)
+        page.wait_until(paused, "the game to pause once the page lost its focus")
+        page.script(FOCUS)
+        page.wait_frames(IN_GAME_KEY_DEAF)
+        press_thumb(page, "thumb-pause")
+        page.wait_until(lambda p: not paused(p), "the game to go on")
+        page.wait_frames(IN_GAME_KEY_DEAF)
+
+        # Music: the next track plays, and its name, as the options give
+        # it, shows for a moment (the game starts with the first).
+        self.assertIsNone(track_caption(page))
+        page.wait_screen(j.PLAYING)
+        press_thumb(page, "thumb-music")
+        page.wait_until(lambda p: track_caption(p) == "Music Track #2", "the track's name")
+        page.wait_until(lambda p: track_caption(p) is None, "the track's name to go")
+        page.wait_frames(IN_GAME_KEY_DEAF)
+
+        # While play is held, Pause reads "Resume", whatever paused the
+        # game and whatever resumed it.
+        for (paused_by, pause), (resumed_by, resume) in [
+                (("the button", lambda: press_thumb(page, "thumb-pause")),
+                 ("the button", lambda: press_thumb(page, "thumb-pause"))),
+                (("the page's focus lost", lambda: page.script(BLUR)),
+                 ("the keyboard", lambda: (page.script(FOCUS), page.tap("Space")))),
+                (("the keyboard", lambda: page.tap("Space")),
+                 ("the button", lambda: press_thumb(page, "thumb-pause")))]:
+            with self.subTest(paused_by=paused_by, resumed_by=resumed_by):
+                page.wait_screen(j.PLAYING)   # Munchor may have lost a life meanwhile
+                self.assertEqual("Pause", pause_label(page))
+                pause()
+                page.wait_until(paused, "the game to pause")
+                page.wait_until(lambda p: pause_label(p) == "Resume", "the button to read Resume")
+                page.wait_frames(IN_GAME_KEY_DEAF)
+                resume()
+                page.wait_until(lambda p: not paused(p), "the game to go on")
+                page.wait_until(lambda p: pause_label(p) == "Pause", "the button to read Pause")
+                page.wait_frames(IN_GAME_KEY_DEAF)
 
 
 class PhoneKeyboard(browser.BrowserTestCase):

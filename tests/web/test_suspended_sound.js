@@ -5,8 +5,8 @@
 // one that says it runs while no sound ever ends, a channel is freed once
 // its sound has had its time, so the channels never fill; on one that says
 // it runs while its clock stands still, sounds are dropped; a sound within
-// its length, or one that loops, is never cut.  Runs in Node; no browser
-// needed.
+// its length, or one that loops, is never cut; the page's first gesture
+// resumes a context held until then.  Runs in Node; no browser needed.
 // Run: node tests/web/test_suspended_sound.js
 'use strict';
 const assert = require('assert');
@@ -92,4 +92,18 @@ check('on a context that says it runs while its clock stands still, sounds are d
   const most = Math.ceil(library.$MunchorSoundEnds.stalledMs / 10) + 1;
   assert.ok(browser.started <= most, `${browser.started} sounds started on a clock that stands still`);
   assert.strictEqual(browser.taken(), 0, 'sounds that cannot play still hold channels');
+});
+
+check('the page\'s first gesture lets a held context start, and leaves any other as it is', () => {
+  for (const state of ['suspended', 'running', 'closed']) {
+    new PretendBrowser(state);
+    let resumed = 0;
+    SDL.audioContext.resume = () => { resumed++; };
+    global.Module = {};
+    (0, eval)(library.Mix_PlayChannelTimed__postset);
+    Module.resumeSound();
+    assert.strictEqual(resumed, state === 'suspended' ? 1 : 0, `a ${state} context resumed ${resumed} times`);
+  }
+  SDL.audioContext = null;
+  Module.resumeSound();   // no sound at all: nothing to start, no error
 });
