@@ -343,14 +343,18 @@ TEST_P(FillPlaced, AsTheDesktopsSdlFillsIt) {
     SDL_FillRect(target, nullptr, Untouched);
     SDL_Rect rect = c.rect;
     ASSERT_EQ(0, SDL_FillRect(target, c.whole ? nullptr : &rect, colour));
-    Pixels browserTarget(size_t(TargetWidth) * TargetHeight, Untouched);
+    // The target, then as much again that no fill may reach.
+    const size_t pixels = size_t(TargetWidth) * TargetHeight;
+    Pixels browserTarget(2 * pixels, Untouched);
     const PixelRect asked = c.whole ? PixelRect{0, 0, TargetWidth, TargetHeight}
                                     : PixelRect{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
     PixelBlock block;
     if (PlaceFill(asked, TargetWidth, TargetHeight, block))
         FillPixelRows(browserTarget.data() + size_t(block.top) * TargetWidth + block.left, TargetWidth,
                       block.width, block.height, colour);
-    EXPECT_EQ(SurfacePixels(target), browserTarget) << c.name;
+    EXPECT_EQ(SurfacePixels(target), Pixels(browserTarget.begin(), browserTarget.begin() + pixels)) << c.name;
+    EXPECT_EQ(Pixels(pixels, Untouched), Pixels(browserTarget.begin() + pixels, browserTarget.end()))
+        << c.name << ": filled past the target";
     SDL_FreeSurface(target);
 }
 
