@@ -14,7 +14,6 @@ set(MUNCHOR_WEB_PROGRAM ${CMAKE_BINARY_DIR}/program)
 set(MUNCHOR_WEB_LIBRARIES
     ${CMAKE_SOURCE_DIR}/web/surfaces.js
     ${CMAKE_SOURCE_DIR}/web/colour-keys.js
-    ${CMAKE_SOURCE_DIR}/web/blits.js
     ${CMAKE_SOURCE_DIR}/web/fonts.js
     ${CMAKE_SOURCE_DIR}/web/sound-volume.js
     ${CMAKE_SOURCE_DIR}/web/music.js
@@ -73,9 +72,8 @@ set(MUNCHOR_WEB_ASYNC_CALLS WaitForBrowserPaint,EndBrowserFrame,SDL_Delay,TTF_Op
 add_compile_options(-sUSE_SDL=1 -include ${CMAKE_SOURCE_DIR}/web/sdl12-declarations.h)
 
 function(munchor_web_site target data_folder)
-  # The blits and fills, and their pixel loops (web/blits.js calls them
-  # too).  Bulk memory makes a row's copy one instruction of the browser's
-  # own instead of a loop.
+  # The blits and fills, and their pixel loops.  Bulk memory makes a row's
+  # copy one instruction of the browser's own instead of a loop.
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/web/blits.cpp ${CMAKE_SOURCE_DIR}/web/pixel-loops.cpp)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/web/blits.cpp ${CMAKE_SOURCE_DIR}/web/pixel-loops.cpp
                               PROPERTIES COMPILE_OPTIONS -mbulk-memory)

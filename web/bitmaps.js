@@ -84,7 +84,6 @@ mergeInto(LibraryManager.library, {
       }
     }
     surfData.munchorOwned = true;
-    surfData.munchorBytesPerPixel = size;
     surfData.munchorColours = colours;
     MunchorSurfaces.card(surfData);
     return surf;

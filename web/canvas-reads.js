@@ -1,10 +1,11 @@
-// Canvas reads: the emulation makes a canvas for every surface, and the
-// game's pictures are read from theirs into memory (surfaces.js), as each
-// new text is from the canvas the browser drew it on (fonts.js).  A browser
-// keeps a canvas on the graphics card unless told that it is read often,
-// and then warns on the console at every such canvas.  Every 2D canvas the
-// game makes is made for frequent reads.  Loaded as a --pre-js file, before
-// the emulation makes any canvas.
+// Canvas reads: the emulation gives every surface it makes a 2D canvas of
+// its own, and the picture it decodes into one is read back into memory
+// (web/surfaces.js).  A browser keeps a canvas on the graphics card unless
+// told that it is read often, and then warns on the console when it is
+// read back again and again.  So a 2D canvas asked for without settings
+// (the emulation asks so) is asked for as one read often; web/surfaces.js
+// and web/fonts.js ask for theirs with their own.  Loaded as a --pre-js
+// file, before the emulation makes any canvas.
 (function () {
   var getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (kind, attributes) {

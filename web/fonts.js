@@ -8,6 +8,7 @@
 // "Blended" ones smooth.
 mergeInto(LibraryManager.library, {
   $MunchorFonts__deps: ['$SDL', '$MunchorSurfaces', 'FindPixelRuns', 'ColourTextPixels', 'InkPixelRows',
+                        'PictureOpaque', 'KnowPictureOpaque', 'PictureRuns', 'SetPictureRuns',
                         'malloc', 'free'],
   $MunchorFonts: {
     faces: 0,
@@ -183,7 +184,7 @@ mergeInto(LibraryManager.library, {
           MunchorFonts.rendered.clear();
           for (var held in SDL.surfaces) {
             var holder = SDL.surfaces[held];
-            if (holder && freed.has(MunchorSurfaces.runs(holder))) MunchorSurfaces.setRuns(holder, 0);
+            if (holder && freed.has(_PictureRuns(holder.surf))) _SetPictureRuns(holder.surf, 0);
           }
         }
       }
@@ -201,11 +202,11 @@ mergeInto(LibraryManager.library, {
         MunchorFonts.rendered.set(key, kept);
       }
       if (kept.opaque === undefined) {
-        kept.opaque = MunchorSurfaces.opaque(surfData);
+        kept.opaque = !!_PictureOpaque(surf);
         kept.runs = kept.opaque ? null : { at: _FindPixelRuns(surfData.buffer, kept.width, kept.height) };
       }
-      MunchorSurfaces.setOpaque(surfData, kept.opaque);
-      MunchorSurfaces.setRuns(surfData, kept.runs ? kept.runs.at : 0);
+      _KnowPictureOpaque(surf, kept.opaque ? 1 : 0);
+      _SetPictureRuns(surf, kept.runs ? kept.runs.at : 0);
       return surf;
     },
   },

@@ -1,5 +1,5 @@
-// The pixel loops of the browser's blits and fills (web/blits.cpp, and
-// web/blits.js for the blits it does not cover).  Pixels are 32-bit words
+// The pixel loops of the browser's blits and fills (web/blits.cpp), and
+// where a blit or fill lands.  Pixels are 32-bit words
 // with alpha in the top byte; each loop works on a block of rows, `width`
 // pixels of each, the rows of a surface `stride` pixels apart.  Plain C++:
 // the unit tests run these same loops on the desktop.
@@ -73,8 +73,8 @@ inline void Lay(uint32_t* to, uint32_t pixel) {
 extern "C" {
 
 // Every pixel copied as it is.
-EMSCRIPTEN_KEEPALIVE void CopyPixelRows(uint32_t* to, int toStride, const uint32_t* from,
-                                        int fromStride, int width, int height) {
+void CopyPixelRows(uint32_t* to, int toStride, const uint32_t* from, int fromStride, int width,
+                   int height) {
     for (int y = 0; y < height; y++, to += toStride, from += fromStride)
         std::memmove(to, from, size_t(width) * 4);
 }
@@ -83,8 +83,8 @@ EMSCRIPTEN_KEEPALIVE void CopyPixelRows(uint32_t* to, int toStride, const uint32
 // mixed over the target.  A sprite is mostly see-through or mostly opaque
 // in runs: four pixels at a time are left out or copied whole with one test,
 // and only a group that mixes the two is laid pixel by pixel.
-EMSCRIPTEN_KEEPALIVE void LayPixelRows(uint32_t* to, int toStride, const uint32_t* from,
-                                       int fromStride, int width, int height) {
+void LayPixelRows(uint32_t* to, int toStride, const uint32_t* from, int fromStride, int width,
+                  int height) {
     for (int y = 0; y < height; y++, to += toStride, from += fromStride) {
         int x = 0;
         for (; x + 4 <= width; x += 4) {
@@ -152,9 +152,8 @@ EMSCRIPTEN_KEEPALIVE int32_t* FindPixelRuns(const uint32_t* pixels, int width, i
 
 // LayPixelRows by a picture's runs: the block `width` x `height` from
 // (left, top) of the picture at `from`, laid at `to`.
-EMSCRIPTEN_KEEPALIVE void LayPixelRuns(uint32_t* to, int toStride, const uint32_t* from,
-                                       int fromStride, const int32_t* runs, int left, int top,
-                                       int width, int height) {
+void LayPixelRuns(uint32_t* to, int toStride, const uint32_t* from, int fromStride,
+                  const int32_t* runs, int left, int top, int width, int height) {
     const int right = left + width;
     for (int y = 0; y < height; y++, to += toStride) {
         const uint32_t* row = from + size_t(top + y) * fromStride;
@@ -240,9 +239,8 @@ EMSCRIPTEN_KEEPALIVE int ChangedRows(const uint32_t* picture, uint32_t* copy, in
 // round) >> 8) per channel, the target's alpha kept.  That is (src * alpha
 // + dst * (256 - alpha) + round) >> 8, never negative and below 65536: two
 // channels, each in 16 bits of a word, are mixed with one multiply.
-EMSCRIPTEN_KEEPALIVE void MixPixelRows(uint32_t* to, int toStride, const uint32_t* from,
-                                       int fromStride, int width, int height, int alpha,
-                                       int round) {
+void MixPixelRows(uint32_t* to, int toStride, const uint32_t* from, int fromStride, int width,
+                  int height, int alpha, int round) {
     const uint32_t take = uint32_t(alpha), keep = 256 - take, rounding = uint32_t(round) * 0x10001u;
     for (int y = 0; y < height; y++, to += toStride, from += fromStride)
         for (int x = 0; x < width; x++) {
@@ -256,4 +254,47 @@ EMSCRIPTEN_KEEPALIVE void MixPixelRows(uint32_t* to, int toStride, const uint32_
             to[x] = (under & AlphaBits) | (redBlue & RedBlue) | (green & GreenBits);
         }
 }
+}
+
+// The part of the picture that lands inside both surfaces, as the desktop's
+// SDL_UpperBlit clips a blit to a target without a clip rectangle: the
+// part asked for cut to the picture, then to the target.
+bool PlaceBlit(const PixelRect& part, int pictureWidth, int pictureHeight, int x, int y, int targetWidth,
+               int targetHeight, PixelBlock& block) {
+    if (part.w <= 0 || part.h <= 0) return false;
+    int left = x > 0 ? x : 0, top = y > 0 ? y : 0;
+    if (x - part.x > left) left = x - part.x;
+    if (y - part.y > top) top = y - part.y;
+    int right = x + part.w, bottom = y + part.h;
+    if (targetWidth < right) right = targetWidth;
+    if (x + pictureWidth - part.x < right) right = x + pictureWidth - part.x;
+    if (targetHeight < bottom) bottom = targetHeight;
+    if (y + pictureHeight - part.y < bottom) bottom = y + pictureHeight - part.y;
+    if (right <= left || bottom <= top) return false;
+    block = PixelBlock{part.x + left - x, part.y + top - y, left, top, right - left, bottom - top};
+    return true;
+}
+
+// The part of the rectangle inside the target.
+bool PlaceFill(const PixelRect& rect, int targetWidth, int targetHeight, PixelBlock& block) {
+    const int left = rect.x > 0 ? rect.x : 0, top = rect.y > 0 ? rect.y : 0;
+    const int right = rect.x + rect.w < targetWidth ? rect.x + rect.w : targetWidth;
+    const int bottom = rect.y + rect.h < targetHeight ? rect.y + rect.h : targetHeight;
+    if (right <= left || bottom <= top) return false;
+    block = PixelBlock{left, top, left, top, right - left, bottom - top};
+    return true;
+}
+
+// The first row pixel by pixel, then copies of what is filled: the
+// browser's own copy is many times faster than a loop of stores.
+void FillPixelRows(uint32_t* to, int toStride, int width, int height, uint32_t colour) {
+    for (int x = 0; x < width; x++) to[x] = colour;
+    if (width == toStride) {
+        // Whole rows are one run of memory: the filled part doubles.
+        const size_t total = size_t(width) * size_t(height);
+        for (size_t filled = size_t(width); filled < total; filled *= 2)
+            std::memcpy(to + filled, to, (total - filled < filled ? total - filled : filled) * 4);
+    } else {
+        for (int y = 1; y < height; y++) std::memcpy(to + size_t(y) * toStride, to, size_t(width) * 4);
+    }
 }

@@ -2,24 +2,24 @@
 // own, draws every fill and blit with a canvas call (each of which the
 // browser then paints on the page call by call) and copies a picture between
 // the canvas and memory at every lock.  Here a surface's picture is its
-// pixels in the program's memory, as on the desktop: fills, copies and locks
-// work on those bytes (blits and fills: web/blits.cpp, reading each
-// surface's blit card that this file keeps; web/blits.js for the rest),
-// and presenting the screen puts its pixels on the page's canvas in one
-// call.  A picture that the emulation
-// itself draws on a canvas (a decoded image) is read into memory once, the
-// first time it is used.  A frame presented is put on the canvas when the
-// browser could next show it: when the game sleeps or the page hears of
-// the frame.  A picture presented and drawn over before then (the death
-// sequence presents the still maze and then "GAME OVER" over it) is never
-// seen, in the browser as on the desktop, and is not put at all.  In
-// Chromium the page's canvas is
+// pixels in the program's memory, as on the desktop: fills, blits, copies
+// and locks work on those bytes (every blit and fill is web/blits.cpp's,
+// which also keeps each surface's blit card: this file tells it what it
+// knows of a surface), and presenting the screen puts its pixels on the
+// page's canvas in one call.  A picture that the emulation itself draws on a
+// canvas (a decoded image) is read into memory once, the first time it is
+// used.  A frame presented is put on the canvas when the browser could next
+// show it: when the game sleeps or the page hears of the frame.  A picture
+// presented and drawn over before then (the death sequence presents the
+// still maze and then "GAME OVER" over it) is never seen, in the browser as
+// on the desktop, and is not put at all.  In Chromium the page's canvas is
 // "desynchronized": a put reaches the screen without the page's own frame
 // (its style, layout and commit, during which the game would wait for the
 // browser's compositor).  Only there: WebKit's compositor crashes now and
 // then on such a canvas, and Firefox ignores the wish.
 mergeInto(LibraryManager.library, {
-  $MunchorSurfaces__deps: ['$SDL', 'malloc', 'free', 'ChangedRows'],
+  $MunchorSurfaces__deps: ['$SDL', 'malloc', 'free', 'ChangedRows', 'BlankBlitCard', 'WriteBlitCard',
+                            'PictureChanged'],
   $MunchorSurfaces__postset: 'MunchorSurfaces.start();',
   $MunchorSurfaces: {
     start: function() {
@@ -32,7 +32,7 @@ mergeInto(LibraryManager.library, {
       var make = SDL.makeSurface;
       SDL.makeSurface = function(width, height, flags, usePageCanvas) {
         var surf = make.apply(SDL, arguments);
-        MunchorSurfaces.blankCard(surf);
+        _BlankBlitCard(surf);
         // A new video mode clears the page's canvas.
         if (usePageCanvas) MunchorSurfaces.canvasCopy.valid = false;
         return surf;
@@ -53,36 +53,14 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // The blit card (web/blits.cpp): two words of the SDL_Surface.
-    // `lock_data`: 1 the picture is 32-bit colours in memory and the
-    // surface has no clip rectangle, 2 it has a colour key, 4 whether it is
-    // all opaque is known, 8 it is, 16 this file must hear before it is
-    // drawn on; the surface alpha in bits 8-15.  `userdata`: the picture's
-    // runs of pixels (a text's, web/fonts.js) or 0.
-    CardKnown: 1, CardKeyed: 2, CardOpaqueKnown: 4, CardOpaque: 8, CardWatched: 16,
-    cardAt: function(surf) { return (surf + {{{ C_STRUCTS.SDL_Surface.lock_data }}}) >> 2; },
-    runsAt: function(surf) { return (surf + {{{ C_STRUCTS.SDL_Surface.userdata }}}) >> 2; },
-    blankCard: function(surf) {
-      HEAPU32[MunchorSurfaces.cardAt(surf)] = 255 << 8;
-      HEAPU32[MunchorSurfaces.runsAt(surf)] = 0;
-    },
-    // Writes what the card says from what this file knows now; whether the
-    // picture is opaque, and its runs, are kept on the card alone.
+    // Tells web/blits.cpp what this file knows of the surface now: whether
+    // its picture is 32-bit colours in memory, has a colour key, and must be
+    // kept aside (willChange) before it is drawn on.
     card: function(surfData) {
-      var self = MunchorSurfaces, at = self.cardAt(surfData.surf);
-      var known = surfData.munchorOwned && surfData.buffer && !surfData.munchorColours
-                  && !surfData.clipRect && self.bytesPerPixel(surfData) === 4;
+      var inMemory = surfData.munchorOwned && surfData.buffer && !surfData.munchorColours
+                     && MunchorSurfaces.bytesPerPixel(surfData) === 4;
       var watched = surfData.munchorWaiting === 'screen' || surfData.munchorShown;
-      var alpha = surfData.alpha === undefined ? 255 : surfData.alpha & 0xff;
-      HEAPU32[at] = (known ? self.CardKnown : 0) | (surfData.munchorKeyed ? self.CardKeyed : 0)
-                    | (HEAPU32[at] & (self.CardOpaqueKnown | self.CardOpaque))
-                    | (watched ? self.CardWatched : 0) | (alpha << 8);
-    },
-    runs: function(surfData) { return HEAPU32[MunchorSurfaces.runsAt(surfData.surf)]; },
-    setRuns: function(surfData, runs) { HEAPU32[MunchorSurfaces.runsAt(surfData.surf)] = runs; },
-    setOpaque: function(surfData, opaque) {
-      var self = MunchorSurfaces, at = self.cardAt(surfData.surf);
-      HEAPU32[at] = (HEAPU32[at] & ~self.CardOpaque) | self.CardOpaqueKnown | (opaque ? self.CardOpaque : 0);
+      _WriteBlitCard(surfData.surf, inMemory ? 1 : 0, surfData.munchorKeyed ? 1 : 0, watched ? 1 : 0);
     },
 
     // Makes memory hold the surface's picture, read from its canvas when the
@@ -153,13 +131,14 @@ mergeInto(LibraryManager.library, {
         source: source, munchorOwned: true,
         isFlagSet: function(flag) { return 0; },
       };
-      MunchorSurfaces.blankCard(surf);
+      _BlankBlitCard(surf);
       MunchorSurfaces.card(SDL.surfaces[surf]);
       return surf;
     },
 
+    // As the surface's pixel format says: 1 for an 8-bit surface or bitmap.
     bytesPerPixel: function(surfData) {
-      return surfData.munchorBytesPerPixel || (surfData.flags & 0x00200000 /* SDL_HWPALETTE */ ? 1 : 4);
+      return {{{ makeGetValue('surfData.pixelFormat', C_STRUCTS.SDL_PixelFormat.BytesPerPixel, 'i8', null, 1) }}};
     },
 
     // The picture as 32-bit colours, row after row: { words, at } with the
@@ -170,7 +149,7 @@ mergeInto(LibraryManager.library, {
       return { words: HEAPU32, at: surfData.buffer >> 2 };
     },
 
-    // Called before the pixels change (web/blits.cpp: for a watched
+    // Called before the pixels change (by web/blits.cpp for a watched
     // surface only).  The screen's picture presented and not yet put is
     // kept aside first: the browser has still to show it.
     willChange: function(surfData) {
@@ -190,25 +169,10 @@ mergeInto(LibraryManager.library, {
     },
 
     // Called after the pixels change: what was learnt of them is forgotten.
-    // (A surface's runs, { at } in memory as web/blits.cpp lists them,
-    // belong to whoever found them.)
     changed: function(surfData) {
-      var self = MunchorSurfaces;
-      HEAPU32[self.cardAt(surfData.surf)] &= ~(self.CardOpaqueKnown | self.CardOpaque);
-      self.setRuns(surfData, 0);
+      _PictureChanged(surfData.surf);
       surfData.munchorShown = false;
-      self.card(surfData);
-    },
-
-    // True when no pixel of the picture is see-through, learnt once.
-    opaque: function(surfData) {
-      var self = MunchorSurfaces, card = HEAPU32[self.cardAt(surfData.surf)];
-      if (card & self.CardOpaqueKnown) return !!(card & self.CardOpaque);
-      var colours = self.colours(surfData), words = colours.words;
-      var end = colours.at + surfData.width * surfData.height, at = colours.at;
-      while (at < end && words[at] >>> 24 === 255) at++;
-      self.setOpaque(surfData, at === end);
-      return at === end;
+      MunchorSurfaces.card(surfData);
     },
 
     // The screen presented: put on the page's canvas when the browser can
@@ -320,49 +284,27 @@ mergeInto(LibraryManager.library, {
     return copy;
   },
 
+  // A surface web/blits.cpp is to draw, or draw on, whose card does not
+  // say that its picture is in memory: it is, from now on, unless it is not
+  // 32-bit colours (a bitmap that keeps its file's own values, drawn only
+  // once SDL_DisplayFormat has copied it), which is said once.
+  PictureToMemory__deps: ['$SDL', '$MunchorSurfaces'],
+  PictureToMemory: function(surf) {
+    var surfData = SDL.surfaces[surf];
+    if (!surfData || !surfData.buffer) return;
+    MunchorSurfaces.own(surfData);
+    MunchorSurfaces.card(surfData);
+    if ((surfData.munchorColours || MunchorSurfaces.bytesPerPixel(surfData) !== 4) && !surfData.munchorRefused) {
+      surfData.munchorRefused = true;
+      err('A ' + surfData.width + 'x' + surfData.height + ' picture not in the display\'s format is not drawn'
+          + ' (SDL_DisplayFormat makes a copy that is)');
+    }
+  },
+
   // A watched surface is about to change (web/blits.cpp).
   SurfaceWillChange__deps: ['$SDL', '$MunchorSurfaces'],
   SurfaceWillChange: function(surf) {
     MunchorSurfaces.willChange(SDL.surfaces[surf]);
-  },
-
-  // The clip rectangle as the emulation keeps it; the card says whether
-  // there is one.
-  SDL_SetClipRect__deps: ['$SDL', '$MunchorSurfaces'],
-  SDL_SetClipRect: function(surf, rect) {
-    var surfData = SDL.surfaces[surf];
-    if (!surfData) return;
-    if (rect) {
-      surfData.clipRect = SDL.intersectionOfRects({ x: 0, y: 0, w: surfData.width, h: surfData.height },
-                                                  SDL.loadRect(rect));
-    } else {
-      delete surfData.clipRect;
-    }
-    MunchorSurfaces.card(surfData);
-  },
-
-  // A fill the card does not cover (web/blits.cpp fills the others).
-  FillInBrowser__deps: ['$SDL', '$MunchorSurfaces'],
-  FillInBrowser: function(surf, rect, colour) {
-    var surfData = SDL.surfaces[surf];
-    if (!surfData) return -1;
-    MunchorSurfaces.willChange(surfData);
-    var r = rect ? SDL.loadRect(rect) : { x: 0, y: 0, w: surfData.width, h: surfData.height };
-    if (surfData.clipRect) {
-      r = SDL.intersectionOfRects(surfData.clipRect, r);
-      if (rect) SDL.updateRect(rect, r);
-    }
-    r = SDL.intersectionOfRects({ x: 0, y: 0, w: surfData.width, h: surfData.height }, r);
-    var bytes = MunchorSurfaces.bytesPerPixel(surfData);
-    // Rows as wide as the surface are one run of memory, filled at once.
-    var rows = r.w === surfData.width ? 1 : r.h, length = r.w === surfData.width ? r.w * r.h : r.w;
-    for (var y = r.y; y < r.y + rows; y++) {
-      var row = y * surfData.width + r.x;
-      if (bytes === 1) HEAPU8.fill(colour & 0xff, surfData.buffer + row, surfData.buffer + row + length);
-      else HEAPU32.fill(colour >>> 0, (surfData.buffer >> 2) + row, (surfData.buffer >> 2) + row + length);
-    }
-    MunchorSurfaces.changed(surfData);
-    return 0;
   },
 
   // The pixels are in memory already: a lock only makes sure of it.
@@ -394,11 +336,6 @@ mergeInto(LibraryManager.library, {
 
   SDL_UpdateRect__deps: ['SDL_Flip'],
   SDL_UpdateRect: function(surf, x, y, w, h) {
-    _SDL_Flip(surf);
-  },
-
-  SDL_UpdateRects__deps: ['SDL_Flip'],
-  SDL_UpdateRects: function(surf, count, rects) {
     _SDL_Flip(surf);
   },
 });

@@ -2,7 +2,8 @@
 // text laid by its runs is the text laid pixel by pixel, wherever the block
 // laid starts and ends and however long its runs; and the rows found
 // changed against a copy of the canvas are exactly the rows that changed;
-// a picture mixed at a surface alpha is what the desktop's SDL blits.
+// a picture mixed at a surface alpha is what the desktop's SDL blits; and a
+// blit or fill lands on the very pixels the desktop's SDL draws.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -254,4 +255,118 @@ INSTANTIATE_TEST_SUITE_P(
                       MixCase{"keyed_1", true, 1}, MixCase{"keyed_64", true, 64},
                       MixCase{"keyed_128", true, 128}, MixCase{"keyed_254", true, 254}),
     [](const ::testing::TestParamInfo<MixCase>& info) { return std::string(info.param.name); });
+
+// Where a blit lands: a picture of distinct colours blitted onto a target
+// by the desktop's SDL and placed by the browser's PlaceBlit and copied
+// must change exactly the same pixels to exactly the same colours, whatever
+// part of the picture is asked for and wherever it is put.
+struct PlaceCase {
+    const char* name;
+    bool whole;          // no rectangle: the whole picture, or the whole target
+    SDL_Rect rect;       // the part of the picture asked for, or the fill's
+    int x, y;            // where a blit is put
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* out) { *out << c.name; }
+
+const int PictureWidth = 13, PictureHeight = 6, TargetWidth = 11, TargetHeight = 9;
+const uint32_t Untouched = 0x00abcdefu;
+
+SDL_Surface* MadeSurface(int width, int height) {
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00ff0000u, 0x0000ff00u, 0x000000ffu, 0);
+}
+
+Pixels SurfacePixels(SDL_Surface* surface) {
+    const uint32_t* pixels = static_cast<const uint32_t*>(surface->pixels);
+    Pixels copy(pixels, pixels + size_t(surface->w) * surface->h);
+    for (uint32_t& pixel : copy) pixel &= 0xffffffu;
+    return copy;
+}
+
+class BlitPlaced : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(BlitPlaced, AsTheDesktopsSdlPlacesIt) {
+    const PlaceCase& c = GetParam();
+    SDL_Surface* picture = MadeSurface(PictureWidth, PictureHeight);
+    SDL_Surface* target = MadeSurface(TargetWidth, TargetHeight);
+    ASSERT_TRUE(picture && target);
+    Pixels browserPicture(size_t(PictureWidth) * PictureHeight);
+    for (size_t at = 0; at < browserPicture.size(); at++) {
+        static_cast<uint32_t*>(picture->pixels)[at] = uint32_t(at + 1);
+        browserPicture[at] = 0xff000000u | uint32_t(at + 1);
+    }
+    SDL_FillRect(target, nullptr, Untouched);
+    Pixels browserTarget(size_t(TargetWidth) * TargetHeight, Untouched);
+
+    // The target rectangle's size is the caller's to leave at anything.
+    SDL_Rect part = c.rect, place = {Sint16(c.x), Sint16(c.y), 1, 1};
+    ASSERT_EQ(0, SDL_BlitSurface(picture, c.whole ? nullptr : &part, target, &place));
+    const PixelRect asked = c.whole ? PixelRect{0, 0, PictureWidth, PictureHeight}
+                                    : PixelRect{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
+    PixelBlock block;
+    if (PlaceBlit(asked, PictureWidth, PictureHeight, c.x, c.y, TargetWidth, TargetHeight, block))
+        CopyPixelRows(browserTarget.data() + size_t(block.top) * TargetWidth + block.left, TargetWidth,
+                      browserPicture.data() + size_t(block.y) * PictureWidth + block.x, PictureWidth,
+                      block.width, block.height);
+    for (uint32_t& pixel : browserTarget) pixel &= 0xffffffu;
+    EXPECT_EQ(SurfacePixels(target), browserTarget) << c.name;
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, BlitPlaced,
+    ::testing::Values(PlaceCase{"whole_inside", true, {}, 0, 2},
+                      PlaceCase{"whole_off_the_left_and_top", true, {}, -3, -2},
+                      PlaceCase{"whole_off_the_right_and_bottom", true, {}, 6, 7},
+                      PlaceCase{"whole_wider_than_the_target", true, {}, -1, 1},
+                      PlaceCase{"part_inside", false, {2, 1, 4, 3}, 1, 1},
+                      PlaceCase{"part_before_the_pictures_corner", false, {-2, -1, 5, 4}, 3, 3},
+                      PlaceCase{"part_past_the_pictures_corner", false, {10, 4, 6, 5}, 0, 0},
+                      PlaceCase{"part_and_place_both_before", false, {-1, -1, 6, 5}, -2, -2},
+                      PlaceCase{"part_of_no_width", false, {1, 1, 0, 3}, 0, 0},
+                      PlaceCase{"part_outside_the_picture", false, {13, 0, 3, 3}, 0, 0},
+                      PlaceCase{"whole_past_the_right", true, {}, 11, 0},
+                      PlaceCase{"whole_before_the_left", true, {}, -13, 0}),
+    [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+// A fill, of a rectangle or of the whole target, within the target as the
+// desktop's SDL fills it: rows as wide as the target are filled as one run
+// of memory, and not a pixel past the rectangle's last.
+class FillPlaced : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(FillPlaced, AsTheDesktopsSdlFillsIt) {
+    const PlaceCase& c = GetParam();
+    const uint32_t colour = 0x00123456u;
+    SDL_Surface* target = MadeSurface(TargetWidth, TargetHeight);
+    ASSERT_TRUE(target);
+    SDL_FillRect(target, nullptr, Untouched);
+    SDL_Rect rect = c.rect;
+    ASSERT_EQ(0, SDL_FillRect(target, c.whole ? nullptr : &rect, colour));
+    // The target, then as much again that no fill may reach.
+    const size_t pixels = size_t(TargetWidth) * TargetHeight;
+    Pixels browserTarget(2 * pixels, Untouched);
+    const PixelRect asked = c.whole ? PixelRect{0, 0, TargetWidth, TargetHeight}
+                                    : PixelRect{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
+    PixelBlock block;
+    if (PlaceFill(asked, TargetWidth, TargetHeight, block))
+        FillPixelRows(browserTarget.data() + size_t(block.top) * TargetWidth + block.left, TargetWidth,
+                      block.width, block.height, colour);
+    EXPECT_EQ(SurfacePixels(target), Pixels(browserTarget.begin(), browserTarget.begin() + pixels)) << c.name;
+    EXPECT_EQ(Pixels(pixels, Untouched), Pixels(browserTarget.begin() + pixels, browserTarget.end()))
+        << c.name << ": filled past the target";
+    SDL_FreeSurface(target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, FillPlaced,
+    ::testing::Values(PlaceCase{"whole_target", true, {}, 0, 0},
+                      PlaceCase{"inside", false, {2, 3, 4, 2}, 0, 0},
+                      PlaceCase{"off_the_left_and_top", false, {-3, -2, 5, 4}, 0, 0},
+                      PlaceCase{"off_the_right_and_bottom", false, {8, 6, 10, 10}, 0, 0},
+                      PlaceCase{"whole_rows", false, {0, 2, 11, 3}, 0, 0},
+                      PlaceCase{"one_whole_row", false, {0, 8, 11, 1}, 0, 0},
+                      PlaceCase{"of_no_width", false, {3, 3, 0, 2}, 0, 0},
+                      PlaceCase{"outside", false, {11, 0, 2, 2}, 0, 0}),
+    [](const ::testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
 }  // namespace
