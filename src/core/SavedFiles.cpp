@@ -16,9 +16,12 @@
 #include <memory>
 
 #include "Audio.h"
+#include "Files.h"
+#include "FolderLock.h"
+#include "Folders.h"
 #include "Game.h"
-#include "Platform.h"
 #include "Recording.h"
+#include "RowsLeft.h"
 #include "SavedReplays.h"
 #include "UserFolders.h"
 

@@ -31,10 +31,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Files.h"
+#include "FolderLock.h"
+#include "Folders.h"
 #include "FrontEnd.h"
-#include "Platform.h"
-#include "SavedFiles.h"
 #include "PlayerHome.h"
+#include "SavedFiles.h"
 #include "Screens.h"
 #include "TempFolder.h"
 #include "TestWorld.h"
