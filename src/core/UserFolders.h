@@ -54,6 +54,6 @@ extern const char* const MovingMarkSuffix;
 // folder, the last game played.
 extern const char* const ReplaysFolderName;
 extern const char* const LastReplayFileName;
-// Beside a table: its text as found, when the reader could not take it whole
-// and a save replaced it.
+// Beside a table: its text as found, when a save replaced it and a row of it
+// was lost to the reader (a line too long for it).
 extern const char* const UnreadCopySuffix;
