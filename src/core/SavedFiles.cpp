@@ -522,7 +522,10 @@ std::string KeepRowsWaiting(const std::string& own, const HighScoreTables& now, 
             int rows = 0, waitingNow = 0;
             for (int mode = 0; mode < GameModeCount; mode++)
                 for (int row = 0; row < HighScoreRows; row++)
-                    if (ours.Added[mode][row]) ours.Added[mode][row] = ThisRunsMark, rows++;
+                    if (ours.Added[mode][row]) {
+                        ours.Added[mode][row] = ThisRunsMark;
+                        rows++;
+                    }
             HighScoreTables merged = MergeAddedRows(ours, waiting);
             for (int mode = 0; mode < GameModeCount; mode++)
                 for (int row = 0; row < HighScoreRows; row++)

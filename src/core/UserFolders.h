@@ -1,7 +1,7 @@
 // UserFolders: the two folders where the saved files live — the folder
 // shared by all players for the high scores and the player's own folder for
-// the settings.  Each path ends with a separator.  One instance, reached through TheUserFolders; the folders are
-// found when it is made.
+// the settings.  Each path ends with a separator.  One instance, reached
+// through TheUserFolders; the folders are found when it is made.
 #pragma once
 #include <string>
 #include <vector>
