@@ -2,7 +2,7 @@
 // a regular file.
 #include "DataFile.h"
 
-#include "Platform.h"
+#include "InstalledData.h"
 
 bool DataFileOpens(const char* path, PathInError style) {
     if (IsRegularDataFile(path)) return true;

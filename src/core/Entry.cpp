@@ -4,8 +4,9 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "InstalledData.h"
 #include "Main.h"
-#include "Platform.h"
+#include "ProgramEnd.h"
 #include "ReplayOptions.h"
 
 int main(int argc, char** argv) {

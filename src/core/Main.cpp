@@ -13,13 +13,19 @@
 #include "Colours.h"
 #include "Control.h"
 #include "DataFile.h"
+#include "Files.h"
+#include "Folders.h"
+#include "FrameEnd.h"
 #include "Game.h"
-#include "Platform.h"
+#include "GameDataArrival.h"
+#include "ProgramEnd.h"
+#include "RandomDraws.h"
 #include "Recording.h"
 #include "ReplayOptions.h"
 #include "SavedFiles.h"
 #include "SavedReplays.h"
 #include "Screens.h"
+#include "TestReport.h"
 #include "Tiles.h"
 #include "UserFolders.h"
 #include "Visuals.h"
@@ -70,13 +76,6 @@ TTF_Font* OpenFont(const char* file, int size) {
 // Frames the loop has run, for the test report.
 Uint32 FramesRun = 0;
 
-void ReportFrame(const char* what) {
-    char line[64];
-    snprintf(line, sizeof line, "%u %s", unsigned(FramesRun), what);
-    WriteTestReport(line);
-    TellPageOfFrame(line);
-}
-
 // True from the end of start-up until shutdown begins: an end of the
 // program meanwhile has files to save.
 bool GameRunning = false;
@@ -88,7 +87,7 @@ void SaveWhenCutShort() {
     GameRunning = false;
     if (!WatchingReplay()) SaveSettingsAndHighScores();
     StopWorldClient();
-    ReportFrame("exit");
+    GameExited(FramesRun);
 }
 
 // Progress lines reach the terminal at once, one per start-up stage.
@@ -248,8 +247,7 @@ void StartCounting() {
 // Loading draws the playfield's background on the screen: the first page is
 // put back over it.
 int StartUpWhileDataArrives(const CommandLineOptions& options) {
-    std::string saveFolder;
-    FindSettingsFolder(saveFolder);
+    OpenSavedFilesStore();
     WaitForFirstPageData();
     if (!StartFirstPage(options) || TheVisuals->LoadFadeTile() == -1) return -1;
     LoadSettingsAndHighScores();
@@ -298,7 +296,10 @@ void RunFrame() {
     TheAudio->KeepMusicPlaying(game.ScreenToDisplay);
     KeepWorldClientInStep();
 
-    // Sleep out the rest of the frame; a frame that overran is not made up.
+    // Sleep out the rest of the frame.  On the desktop a frame that overran
+    // is not made up; in the browser the frames after it sleep less to make
+    // it up, unless they fall further behind than a bound (MostBehind in
+    // web/frames.js).
     game.CurrentTicks = ClockFrom->GetTicks();
     if (game.NextFrameTicks > game.CurrentTicks)
         ClockFrom->Delay(game.NextFrameTicks - game.CurrentTicks);
@@ -318,10 +319,8 @@ void RunFrame() {
     }
     TheVisuals->PresentFrame();
     FramesRun++;
-    ShowPageGamePaused(game.GamePaused == 1);
-    ReportFrame(NameForScreen(game.ScreenToDisplay));
-    if (SavesEveryChange && !WatchingReplay()) SaveChangedFiles();
-    YieldToBrowser(FramesRun, game.FrameDelay);
+    FrameEnded({FramesRun, NameForScreen(game.ScreenToDisplay), game.GamePaused == 1,
+                game.FrameDelay, WatchingReplay()});
 }
 
 int ShutDown() {
@@ -332,7 +331,7 @@ int ShutDown() {
         SaveWindowChoice();
     }
     StopWorldClient();
-    ReportFrame("exit");
+    GameExited(FramesRun);
     TheTiles->UnloadTileImages();
     if (SDL_JoystickOpened(0)) SDL_JoystickClose(TheControl->JoystickOne);
     if (SDL_JoystickOpened(1)) SDL_JoystickClose(TheControl->JoystickTwo);

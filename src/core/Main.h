@@ -23,7 +23,8 @@ void OpenJoysticks();      // up to two
 bool PreparePlayfield();   // the dimmed background, tile pictures, both maze maps checked
 void StartFrameCounter();  // the frames-per-second ring, empty
 // One frame: input, the current screen, music, pacing, statistics, flip,
-// the report, and the saves of what changed where SavesEveryChange.
+// and the frame's end told to the platform (FrameEnded: the report, and in
+// the browser the page, the saves of what changed and the browser's turn).
 void RunFrame();
 // Save the files and take everything down; returns the exit code 0.
 int ShutDown();

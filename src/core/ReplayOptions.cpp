@@ -6,9 +6,10 @@
 #include <cstdio>
 
 #include "Control.h"
+#include "Files.h"
 #include "Game.h"
+#include "InstalledData.h"
 #include "Main.h"
-#include "Platform.h"
 #include "Recording.h"
 #include "ReplayCheck.h"
 #include "Screens.h"

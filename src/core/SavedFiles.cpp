@@ -16,9 +16,12 @@
 #include <memory>
 
 #include "Audio.h"
+#include "Files.h"
+#include "FolderLock.h"
+#include "Folders.h"
 #include "Game.h"
-#include "Platform.h"
 #include "Recording.h"
+#include "RowsLeft.h"
 #include "SavedReplays.h"
 #include "UserFolders.h"
 
@@ -59,13 +62,9 @@ public:
         return line;
     }
 
-    // Every line so far was taken whole, and only blank space is left.
-    bool TookEveryLine() const {
-        if (Spoiled) return false;
-        for (size_t i = At; i < Text.size(); i++)
-            if (!IsSpace(Text[i])) return false;
-        return true;
-    }
+    // A line so far was too long: it was cut, and every line after it read
+    // as empty.
+    bool CutALine() const { return Spoiled; }
 
 private:
     std::string Text;
@@ -185,11 +184,11 @@ std::string FormatHighScoreTables(const HighScoreTables& tables) {
     return text;
 }
 
-bool HighScoreTextReadWhole(const std::string& text) {
+bool HighScoreRowsReadWhole(const std::string& text) {
     LineReader reader(text);
     for (int line = 0; line < GameModeCount * HighScoreRows * LinesPerRow; line++)
         reader.NextLine();
-    return reader.TookEveryLine();
+    return !reader.CutALine();
 }
 
 void ParseWaitingRows(const std::string& text, HighScoreTables& waiting) {
@@ -287,8 +286,8 @@ bool ReadWaitingRows(const std::string& own, HighScoreTables& waiting, std::stri
     return TablesGainedRows(waiting);
 }
 
-// Before a save replaces a table whose text the reader did not take whole,
-// the text is kept beside it, once: a copy that is there already is never
+// Before a save replaces a table a row of which the reader lost, the text
+// is kept beside it, once: a copy that is there already is never
 // overwritten.  False when the copy could not be made.
 bool KeepUnreadCopy(const std::string& path, const std::string& text, bool shared,
                     std::string& why) {
@@ -482,7 +481,7 @@ bool MergeIntoTable(const std::string& folder, const HighScoreTables& rows,
                   ReadWaitingRows(waitingFolder, waiting, ignored) &&
                   ReadWholeFile(waitingFolder + WaitingRowsFileName, false, move.Waiting);
     if (there && !moving && !TablesGainedRows(rows)) return true;
-    if (there && !HighScoreTextReadWhole(text) && !KeepUnreadCopy(path, text, shared, why))
+    if (there && !HighScoreRowsReadWhole(text) && !KeepUnreadCopy(path, text, shared, why))
         return false;
     if (moving) {
         move.TableWasThere = there;
@@ -523,7 +522,10 @@ std::string KeepRowsWaiting(const std::string& own, const HighScoreTables& now, 
             int rows = 0, waitingNow = 0;
             for (int mode = 0; mode < GameModeCount; mode++)
                 for (int row = 0; row < HighScoreRows; row++)
-                    if (ours.Added[mode][row]) ours.Added[mode][row] = ThisRunsMark, rows++;
+                    if (ours.Added[mode][row]) {
+                        ours.Added[mode][row] = ThisRunsMark;
+                        rows++;
+                    }
             HighScoreTables merged = MergeAddedRows(ours, waiting);
             for (int mode = 0; mode < GameModeCount; mode++)
                 for (int row = 0; row < HighScoreRows; row++)

@@ -54,10 +54,11 @@ bool TablesGainedRows(const HighScoreTables& tables);
 // their order among themselves; each keeps its mark.
 HighScoreTables MergeAddedRows(const HighScoreTables& from, const HighScoreTables& into);
 
-// True when the reader takes every line of a table's text: no line too
-// long for it (which spoils every row after it) and nothing after the
-// last row but blank space.
-bool HighScoreTextReadWhole(const std::string& text);
+// True when the reader takes every row of a table's text whole: none of
+// its thirty lines (two modes of five rows of three lines) is too long for
+// it, which would cut that line and spoil every row after it.  What follows
+// the last row is never read, and no row is lost with it.
+bool HighScoreRowsReadWhole(const std::string& text);
 
 // The file of rows waiting for the shared table: for mode 0 then mode 1,
 // the number of rows (0 to 5), then each row's name, level and score, one

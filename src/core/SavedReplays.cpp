@@ -8,7 +8,9 @@
 #include <cstring>
 #include <map>
 
-#include "Platform.h"
+#include "Files.h"
+#include "FolderLock.h"
+#include "Folders.h"
 #include "UserFolders.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "Platform.h"
+#include "Folders.h"
 
 UserFolders* TheUserFolders = nullptr;
 const char* const SettingsFileName = "Munchor5.0.02.config";

@@ -1,7 +1,7 @@
 // UserFolders: the two folders where the saved files live — the folder
 // shared by all players for the high scores and the player's own folder for
-// the settings.  Each path ends with a separator.  One instance, reached through TheUserFolders; the folders are
-// found when it is made.
+// the settings.  Each path ends with a separator.  One instance, reached
+// through TheUserFolders; the folders are found when it is made.
 #pragma once
 #include <string>
 #include <vector>
@@ -54,6 +54,6 @@ extern const char* const MovingMarkSuffix;
 // folder, the last game played.
 extern const char* const ReplaysFolderName;
 extern const char* const LastReplayFileName;
-// Beside a table: its text as found, when the reader could not take it whole
-// and a save replaced it.
+// Beside a table: its text as found, when a save replaced it and a row of it
+// was lost to the reader (a line too long for it).
 extern const char* const UnreadCopySuffix;

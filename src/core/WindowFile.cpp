@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "CommandLine.h"
-#include "Platform.h"
+#include "Files.h"
 #include "UserFolders.h"
 #include "Visuals.h"
 

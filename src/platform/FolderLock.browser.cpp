@@ -26,21 +26,21 @@ EM_ASYNC_JS(void, StoreWebSaves, (), {
 }  // namespace
 
 FolderLock::FolderLock(const std::string& folder, LockFor use, std::string* failure)
-    : LockId(TakeWebLock(folder.c_str(), use == LockFor::Writing, FolderLockWaitMilliseconds)) {
+    : Handle(TakeWebLock(folder.c_str(), use == LockFor::Writing, FolderLockWaitMilliseconds)) {
     if (failure) failure->clear();
-    if (LockId < 0) {
+    if (Handle < 0) {
         if (failure) *failure = folder + ": another tab of the game holds it";
         return;
     }
     BringInWebSaves();
 }
 
-bool FolderLock::Held() const { return LockId >= 0; }
+bool FolderLock::Held() const { return Handle >= 0; }
 
 FolderLock::~FolderLock() {
-    if (LockId < 0) return;
+    if (Handle < 0) return;
     StoreWebSaves();
-    LetWebLockGo(LockId);
+    LetWebLockGo(Handle);
 }
 
 bool FolderLockWasLost() { return WebLockWasLost() != 0; }

@@ -129,7 +129,7 @@ int OpenLockFile(const std::string& folder, const std::string& path, std::string
 }  // namespace
 
 FolderLock::FolderLock(const std::string& folder, LockFor use, std::string* failure)
-    : Descriptor(-1), Path(folder + LockFileName) {
+    : Handle(-1), Path(folder + LockFileName) {
     std::string ignored;
     std::string& why = failure ? *failure : ignored;
     why.clear();
@@ -148,7 +148,7 @@ FolderLock::FolderLock(const std::string& folder, LockFor use, std::string* fail
             usleep(LockTryMicroseconds);
         }
         if (locked && IsFileAt(fd, Path)) {
-            Descriptor = fd;
+            Handle = fd;
             return;
         }
         int error = errno;
@@ -170,16 +170,16 @@ FolderLock::FolderLock(const std::string& folder, LockFor use, std::string* fail
     }
 }
 
-bool FolderLock::Held() const { return Descriptor >= 0; }
+bool FolderLock::Held() const { return Handle >= 0; }
 
 FolderLock::~FolderLock() {
-    if (Descriptor < 0) return;
+    if (Handle < 0) return;
     // When nobody else holds the lock (nor takes it meanwhile), the file
     // goes, so that a folder keeps only the saved files.  A copy that waits
     // for it then finds it gone and makes a new one.
-    if (flock(Descriptor, LOCK_EX | LOCK_NB) == 0 && IsFileAt(Descriptor, Path))
+    if (flock(Handle, LOCK_EX | LOCK_NB) == 0 && IsFileAt(Handle, Path))
         unlink(Path.c_str());
-    close(Descriptor);  // closing lets the lock go
+    close(Handle);  // closing lets the lock go
 }
 
 bool FolderLockWasLost() { return false; }

@@ -27,12 +27,10 @@ public:
     bool Held() const;
 
 private:
-#ifdef __EMSCRIPTEN__
-    int LockId;  // the browser's lock as web/saves.js counts it; -1 when not held
-#else
-    int Descriptor;  // the open lock file; -1 when not held
-    std::string Path;  // the lock file
-#endif
+    // The lock held, -1 when none: on the desktop the open lock file, in
+    // the browser the lock's number as web/saves.js counts them.
+    int Handle;
+    std::string Path;  // the lock file on the desktop; the browser has none
 };
 
 // How long a save waits for a folder lock held by another copy: long

@@ -8,9 +8,6 @@
 
 const char* SharedGamesFolder = nullptr;
 
-// A tab may be closed at any moment without the game's exit.
-const bool SavesEveryChange = true;
-
 namespace {
 const char* const WebSaveFolder = "/munchor-vesper/";
 
@@ -30,3 +27,8 @@ bool FindWebSaveFolder(std::string& folder) {
 bool FindSettingsFolder(std::string& folder) { return FindWebSaveFolder(folder); }
 bool FindHighScoreFolder(std::string& folder) { return FindWebSaveFolder(folder); }
 bool FindPlayersHighScoreFolder(std::string& folder) { return FindWebSaveFolder(folder); }
+
+void OpenSavedFilesStore() {
+    std::string folder;
+    FindWebSaveFolder(folder);
+}

@@ -15,8 +15,6 @@
 #endif
 const char* SharedGamesFolder = MUNCHOR_SHARED_FOLDER;
 
-const bool SavesEveryChange = false;
-
 namespace {
 const char* const GameFolderName = "munchor-vesper/";
 const mode_t FolderMode = 0755;
@@ -81,3 +79,5 @@ bool FindHighScoreFolder(std::string& folder) {
     }
     return FindPlayersHighScoreFolder(folder);
 }
+
+void OpenSavedFilesStore() {}

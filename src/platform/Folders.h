@@ -32,6 +32,8 @@ inline bool FolderIsShared(const std::string& folder) {
     return SharedGamesFolder && folder == SharedGamesFolder;
 }
 
-// True where the game may end at any moment without its exit (a browser
-// tab): the saved files are then also written whenever they change.
-extern const bool SavesEveryChange;
+// Where the saved files live in a store of their own (the browser's
+// IndexedDB), opens it and brings its files into the folder, returning once
+// they are there; the game's data keeps arriving meanwhile.  Nothing on the
+// desktop, whose folders hold their files already.
+void OpenSavedFilesStore();

@@ -4,7 +4,7 @@
 #include "Tiles.h"
 
 #include "Game.h"
-#include "Platform.h"
+#include "RandomDraws.h"
 
 namespace {
 const int SightTiles = 8;      // tiles a ghost sees beyond its own

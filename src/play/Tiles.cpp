@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Colours.h"
-#include "Platform.h"
+#include "InstalledData.h"
 #include "Visuals.h"
 
 Tiles* TheTiles = nullptr;

@@ -10,7 +10,6 @@
 
 #include "DataFile.h"
 #include "Game.h"
-#include "Platform.h"
 
 Audio* TheAudio = nullptr;
 void (*SoundPlayedHook)(Uint8 sound) = nullptr;

@@ -8,7 +8,6 @@
 
 #include "DataFile.h"
 #include "Game.h"
-#include "Platform.h"
 #include "SDL_image.h"
 #include "SDL_rotozoom.h"
 

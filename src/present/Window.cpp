@@ -18,14 +18,9 @@
 
 #include "CommandLine.h"
 #include "Game.h"
-#include "Platform.h"
 #include "Visuals.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-// web/frames.js: returns once the browser has painted the canvas.
-extern "C" void WaitForBrowserPaint();
-#endif
+#include "WindowCentring.h"
+#include "WindowShown.h"
 
 namespace {
 // Fixed-point weights of the smooth enlargement: 128 is the whole pixel.
@@ -329,12 +324,12 @@ void EnlargeFrame(SDL_Surface* frame, SDL_Surface* window, const FrameView& view
 }
 
 int Visuals::OpenWindow() {
-#ifdef __EMSCRIPTEN__
-    // In the browser the window is the 640 x 640 canvas itself; the page
-    // enlarges it to the browser window and owns the full-screen view.
-    WindowScale = 1;
-    FullScreen = 0;
-#endif
+    // The page's canvas is 640 x 640; the page enlarges it and owns the
+    // full-screen view.
+    if (PageOwnsWindow) {
+        WindowScale = 1;
+        FullScreen = 0;
+    }
     // The desktop's own size, read before the game's first window changes it.
     if (!Window) {
         const SDL_VideoInfo* info = SDL_GetVideoInfo();
@@ -426,10 +421,10 @@ void Visuals::ResizeWindow(int width, int height) {
 
 void Visuals::ToggleFullScreen() {
     if (!Window) return;
-#ifdef __EMSCRIPTEN__
-    // The browser's full-screen view, asked of the page (web/page.js).
-    EM_ASM({ if (window.munchorPage) window.munchorPage.toggleFullScreen(); });
-#else
+    if (PageOwnsWindow) {
+        AskPageForFullScreen();
+        return;
+    }
     FullScreen = FullScreen ? 0 : 1;
     if (OpenWindow() == 0) {
         PresentFrame();
@@ -441,7 +436,6 @@ void Visuals::ToggleFullScreen() {
         PresentFrame();
     else if (TheGame)
         TheGame->QuitGame = 1;
-#endif
 }
 
 void Visuals::CloseWindow() {
@@ -468,12 +462,8 @@ void Visuals::PresentFrame() {
 
 void Visuals::PresentFadeStep() {
     PresentFrame();
-#ifdef __EMSCRIPTEN__
-    // A browser shows the canvas only when it paints, and the steps of a
-    // fade follow each other with no sleep between them: each is held until
-    // it has been painted, so that the fade is seen.
-    WaitForBrowserPaint();
-#endif
+    // The steps of a fade follow each other with no sleep between them.
+    WaitUntilPresentedSeen();
 }
 
 bool PointerToFrame(int& x, int& y) {

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "Platform.h"
+#include "Folders.h"
 
 PlayerHome::PlayerHome(const std::string& home, const std::string& root)
     : SharedPath(root + "/games/munchor-vesper/"), SavedShared(SharedGamesFolder) {

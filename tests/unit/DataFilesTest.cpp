@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "Platform.h"
+#include "InstalledData.h"
 #include "TestWorld.h"
 
 namespace {

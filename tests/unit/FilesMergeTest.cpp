@@ -190,9 +190,10 @@ TEST(WaitingRows, OnlyTheMarkedRowsAreWrittenAndReadBackMarked) {
     }
 }
 
-// Whether the reader takes a table's every line: a line too long spoils
-// the rows after it, and text after the last row is never read.
-TEST(HighScoreText, ReadWholeOnlyWhenTheReaderTakesEveryLine) {
+// Whether the reader takes a table's every row: a line too long is cut and
+// spoils the rows after it; text after the last row is never read, and no
+// row is lost with it.
+TEST(HighScoreText, RowsReadWholeUnlessALineIsCut) {
     const std::string rows = FormatHighScoreTables(Tables(Defaults));
     const struct {
         const char* Name;
@@ -207,9 +208,10 @@ TEST(HighScoreText, ReadWholeOnlyWhenTheReaderTakesEveryLine) {
         {"a name of 19 characters", "ABCDEFGHIJKLMNOPQRS\n1\n2\n", true},
         {"a name of 20 characters", "ABCDEFGHIJKLMNOPQRST\n1\n2\n" + rows, false},
         {"a last line too long", rows.substr(0, rows.size() - 5) + "12345678901234567890\n", false},
-        {"a row after the last", rows + "Extra\n1\n2\n", false},
+        {"a row after the last", rows + "Extra\n1\n2\n", true},
+        {"a long line after the last row", rows + "12345678901234567890\n", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(HighScoreTextReadWhole(c.Text), c.Whole) << c.Name;
+    for (const auto& c : cases) EXPECT_EQ(HighScoreRowsReadWhole(c.Text), c.Whole) << c.Name;
 }
 
 }  // namespace

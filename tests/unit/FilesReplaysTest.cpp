@@ -19,7 +19,6 @@
 
 #include "CaseName.h"
 #include "FrontEnd.h"
-#include "Platform.h"
 #include "PlayerHome.h"
 #include "Recording.h"
 #include "SavedFiles.h"

@@ -31,10 +31,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Files.h"
+#include "FolderLock.h"
+#include "Folders.h"
 #include "FrontEnd.h"
-#include "Platform.h"
-#include "SavedFiles.h"
 #include "PlayerHome.h"
+#include "SavedFiles.h"
 #include "Screens.h"
 #include "TempFolder.h"
 #include "TestWorld.h"
@@ -624,14 +626,15 @@ TEST_F(FilesOnDisk, ANewRowEqualToTheRowItPushesOffIsStillNew) {
     }
 }
 
-// A table whose text the reader cannot take whole (a line too long spoils
-// the rows after it) is kept beside it before a save replaces it: once, as
-// the first such text found, never overwritten; one line says so.  In the
+// A table a row of which the reader lost (a line too long spoils the rows
+// after it) is kept beside it before a save replaces it: once, as the
+// first such text found, never overwritten; one line says so.  In the
 // shared folder and in the player's own.
 TEST_F(FilesOnDisk, ATableNotReadWholeIsKeptOnceBeforeItIsReplaced) {
+    const std::string rows = std::string(DefaultRows) + DefaultRows;
     const std::string spoiled[2] = {
         "Zub+Ora\n10\n5000\nABCDEFGHIJKLMNOPQRST\n9\n4000\nS.D.L.\n8\n3000\nYib\n7\n2000\n",
-        std::string(DefaultRows) + DefaultRows + "Trailing\n1\n2\n",
+        rows.substr(0, rows.size() - 5) + "12345678901234567890\n",
     };
     for (bool shared : {false, true}) {
         SCOPED_TRACE(shared ? "in the shared folder" : "in the player's own folder");
@@ -661,6 +664,51 @@ TEST_F(FilesOnDisk, ATableNotReadWholeIsKeptOnceBeforeItIsReplaced) {
         }
         std::string clear = "rm -rf '" + Root + "/games' '" + Home + "/.local'";
         ASSERT_EQ(system(clear.c_str()), 0);
+    }
+}
+
+// Whether a save keeps the table it replaces beside it: only when a row of
+// the table as found was lost to the reader.  A table is thirty lines (two
+// modes, five rows of name, level and score); a line of more than 19
+// characters among them is cut, and every row after it reads as empty.
+// What follows the thirtieth line is never read, and losing it loses no row.
+struct TableCopyCase {
+    const char* Name;
+    std::string Text;
+    bool Kept;
+};
+
+TEST_F(FilesOnDisk, ATableIsKeptBeforeItIsReplacedOnlyWhenARowWasLost) {
+    const std::string rows = std::string(DefaultRows) + DefaultRows;
+    const TableCopyCase cases[] = {
+        {"a row after the last", rows + "Trailing\n1\n2\n", false},
+        {"a long note after the last row", rows + "saved by hand, with a note of more than 19 characters\n",
+         false},
+        {"a short table", "Old\n4\n4200\n", false},
+        {"a name of 20 characters", "ABCDEFGHIJKLMNOPQRST\n9\n4000\n" + rows, true},
+        {"the last score cut", rows.substr(0, rows.size() - 5) + "12345678901234567890\n", true},
+    };
+    for (const TableCopyCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TestWorld world;
+        FindFolders();
+        std::string scores = std::string(TheUserFolders->SharedDocumentsFolder) + "Munchor5.0.02.HishScores";
+        std::string copy = scores + ".unread";
+        unlink(copy.c_str());
+        WriteFile(scores, c.Text);
+        LoadSettingsAndHighScores();
+        TheGame->GameMode = 0;
+        AddRow("Ann", 99999);
+        std::string errors = CapturedError(SaveSettingsAndHighScores);
+        EXPECT_EQ(ReadFile(scores).rfind("Ann\n3\n99999\n", 0), 0u) << "the row is saved";
+        if (c.Kept) {
+            EXPECT_EQ(ReadFile(copy), c.Text);
+            EXPECT_EQ(errors, scores + ": a line the game cannot read spoiled the rows after it; its text "
+                                       "is kept in " + copy + "\n");
+        } else {
+            EXPECT_FALSE(std::ifstream(copy).good()) << copy << " is not made";
+            EXPECT_EQ(errors, "");
+        }
     }
 }
 

@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "CaseName.h"
+#include "Files.h"
 #include "FrontEnd.h"
-#include "Platform.h"
 #include "PlayerHome.h"
 #include "SavedFiles.h"
 #include "TempFolder.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform.h"
+#include "RandomDraws.h"
 
 namespace {
 const int DrawsCompared = 2000;

@@ -16,7 +16,6 @@
 #include "CaseName.h"
 #include "CommandLine.h"
 #include "FakeInput.h"
-#include "Platform.h"
 #include "PlayerHome.h"
 #include "SavedFiles.h"
 #include "TempFolder.h"

@@ -1,13 +1,11 @@
-// The frame report on the desktop: the test report is a file named in
-// MUNCHOR_REPORT; there is no page to tell and no browser to wait for.
-#include "FrameReport.h"
+// The test report on the desktop: a file named in MUNCHOR_REPORT.
+#include "TestReport.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <unistd.h>
 
 namespace {
@@ -30,9 +28,3 @@ void WriteTestReport(const char* line) {
     ssize_t written = write(TestReportDescriptor, text.data(), text.size());
     (void)written;
 }
-
-void TellPageOfFrame(const char*) {}
-
-void ShowPageGamePaused(bool) {}
-
-void YieldToBrowser(unsigned, unsigned) {}

@@ -1,4 +1,5 @@
-// GameData: when the game's data files are there.
+// GameDataArrival: when the game's data files arrive: at once on the
+// desktop, late and in two parts in a browser.
 #pragma once
 
 // True where the data comes over a network while the game starts (a

@@ -1,5 +1,5 @@
 // The game's data in the browser: web/loader.js brings it in parts.
-#include "GameData.h"
+#include "GameDataArrival.h"
 
 #include <emscripten.h>
 

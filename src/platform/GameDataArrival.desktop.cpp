@@ -1,5 +1,5 @@
 // The game's data on the desktop: every file is there from the start.
-#include "GameData.h"
+#include "GameDataArrival.h"
 
 const bool DataArrivesLate = false;
 
