@@ -113,7 +113,7 @@
   // -- the program --
   var compiledProgram;
   var wasm = new Promise(function (resolve) { compiledProgram = resolve; });
-  // The game's platform layer awaits these (src/platform/GameData.browser.cpp):
+  // The game's platform layer awaits these (src/platform/GameDataArrival.browser.cpp):
   // it opens its saved files while the first page's files still come.
   Module.munchorFirstPage = new Promise(function (resolve) { arrivedFirstPage = resolve; });
   Module.munchorGameData = new Promise(function (resolve) { arrivedGameData = resolve; });
