@@ -239,7 +239,15 @@ var MunchorSaves = {
       var settle = function () { return MunchorSaves.localTimes(mount); };
       if (!paths.length && !removed.length) return { seen: settle() };
       var lease = toStore && MunchorSaves.lease;
+      var withTable = toStore && MunchorSaves.tablePath && paths.indexOf(MunchorSaves.tablePath) >= 0;
+      var rowIds = [], refused = false;
       return MunchorIdbfs.done(sets.remote.db, toStore ? 'readwrite' : 'readonly', function (store) {
+        if (withTable) {
+          rowIds = MunchorSaves.recordRowsStored(store, mount.mountpoint, function () {
+            refused = MunchorSaves.storedElsewhere = true;
+            try { store.transaction.abort(); } catch (e) {}  // the lease's check gave it up first
+          });
+        }
         if (lease) {
           // Written only while the lease is this tab's, renewed with the
           // files; otherwise nothing of this copy is kept.
@@ -267,11 +275,28 @@ var MunchorSaves = {
           }
         });
         removed.forEach(function (path) { store.delete(path); });
-      }).then(function () { return { seen: settle(), wrote: toStore }; });
+      }).then(function () {
+        MunchorSaves.rowsStored(rowIds);
+        return { seen: settle(), wrote: toStore };
+      }, function (e) {
+        if (!refused) throw e;
+        // The table in the store holds this page's rows already: they are
+        // forgotten, and the page's folder takes the stored files back.
+        MunchorSaves.rowsStored(rowIds);
+        return MunchorSaves.restore(sets.remote.db, paths).then(function () {
+          var stored = new Error('the rows were stored by another tab');
+          stored.rowsStoredElsewhere = true;
+          throw stored;
+        });
+      });
     }).then(function (copy) {
       MunchorSaves.seen = copy.seen;
       if (copy.wrote) MunchorSaves.stored();
     }, function (e) {
+      if (e && e.rowsStoredElsewhere) {
+        err('Another tab stored this tab\'s unsaved high-score rows first: they are not stored again');
+        throw e;
+      }
       if (toStore && MunchorSaves.leaseLost) {
         // No failure of the store: the save is read again and merged.
         err('Another tab took the saved files\' lock while this one was held up: ' +
@@ -283,6 +308,17 @@ var MunchorSaves = {
       MunchorSaves.storeFailed(e);
       throw e;
     });
+  },
+
+  // The page's files at these paths as the store holds them.
+  restore: function (db, paths) {
+    return MunchorIdbfs.done(db, 'readonly', function (store) {
+      paths.forEach(function (path) {
+        IDBFS.loadRemoteEntry(store, path, function (error, entry) {
+          if (!error && MunchorIdbfs.usable(entry)) IDBFS.storeLocalEntry(path, entry, function () {});
+        });
+      });
+    }).catch(function () {});
   },
 
   // The page's folder as path -> time, as a copy leaves it.
@@ -332,77 +368,150 @@ var MunchorSaves = {
   // This run's high-score rows not yet saved (src/platform/RowsLeft), kept
   // in localStorage as the page is left (pagehide; freeze, where a hidden
   // page may be discarded without one), as IndexedDB's writes are not done
-  // at once; the next start takes every page's rows in.  Shown again, the
-  // page takes its own back.  A page's rows are taken once, by whichever
-  // page comes first: another page's start or the page itself coming back
-  // (a frozen page wakes).  Both take them under one lock, and a page that
-  // finds its rows taken by another leaves them to it (the game forgets
-  // them).  A record the game cannot read is set aside under a key of its
-  // own and said once on the page's line.
+  // at once; the next start takes every page's records in.  Each record has
+  // an id, and lists the ids of the records whose rows it holds too (rows
+  // this page took in and has not stored).  A record stays in localStorage
+  // until its rows are stored: the store's write of the table also records
+  // the ids of the rows it holds, in the same transaction, and refuses
+  // (aborts) when one of them is recorded already, so that a record's rows
+  // enter the table once, by whichever page writes first: another page that
+  // took the record in, or the page itself, woken after a freeze.  The page
+  // whose write was refused forgets its rows, as they are in the table.  A
+  // record the game cannot read is set aside under a key of its own and
+  // said once on the page's line.
   LeftKey: 'munchor-vesper rows left ',
   AsideKey: 'munchor-vesper rows set aside ',
-  LeftLock: 'rows left',
+  StoredIdsMilliseconds: 30 * 24 * 3600 * 1000,  // far longer than a page stays frozen
   rowsIfLeft: '',
-  leftKept: false,     // this page's record was written and not yet taken back
-  leftTaken: false,    // another page took it
-  comingBack: null,    // the promise of taking it back
-  takenIn: [],         // records taken at the start: { key, text }
+  leftId: null,        // this page's record's id, while its rows are not stored
+  nextLeftId: 1,
+  carried: {},         // ids of the records whose rows this page holds unsaved
+  tablePath: '',       // the table's file: the write that stores it records the ids
+  storedElsewhere: false,  // a write found rows this page held already stored
+  takenIn: [],         // records taken at the start: { key, id, ids, rows, text }
   keepIfLeft: function (text) { MunchorSaves.rowsIfLeft = text; },
-  leave: function () {
+
+  // The record's key in the folder's store: beside the folder's paths, never one.
+  storedIdsKey: function (point) { return point + ' rows stored'; },
+
+  // Gives this page's unsaved rows an id, the one its record has.
+  ownRowsId: function () {
     if (!MunchorSaves.rowsIfLeft) return;
+    if (!MunchorSaves.leftId) MunchorSaves.leftId = MunchorSaves.tab + '.' + MunchorSaves.nextLeftId++;
+    MunchorSaves.carried[MunchorSaves.leftId] = true;
+  },
+  leave: function () {
+    MunchorSaves.ownRowsId();
+    if (!MunchorSaves.leftId) return;
     try {
-      localStorage.setItem(MunchorSaves.LeftKey + MunchorSaves.tab, MunchorSaves.rowsIfLeft);
-      MunchorSaves.leftKept = true;
+      localStorage.setItem(MunchorSaves.LeftKey + MunchorSaves.leftId, JSON.stringify({
+        ids: Object.keys(MunchorSaves.carried), rows: MunchorSaves.rowsIfLeft }));
     } catch (e) {}  // a browser that keeps no localStorage for the page
   },
-  // Under the lock, so that another page's start takes them or this page
-  // does, never both.
-  // Resolves true once the work was done, false when the lock was not had.
-  leftWait: 10000,     // the game's own wait for a lock, given at its start
-  underLeftLock: function (work) {
-    return MunchorSaves.lock(MunchorSaves.LeftLock, true, MunchorSaves.leftWait).then(function (id) {
-      if (id < 0) return false;
-      try { work(); } finally { MunchorSaves.release(id); }
-      return true;
-    });
-  },
+  // Shown again, the page keeps its rows to itself; another page that took
+  // them in meanwhile stores them only when this one has not.
   back: function () {
-    if (!MunchorSaves.leftKept || MunchorSaves.comingBack) return;
-    MunchorSaves.comingBack = MunchorSaves.underLeftLock(function () {
-      MunchorSaves.leftKept = false;
-      try {
-        var key = MunchorSaves.LeftKey + MunchorSaves.tab;
-        if (localStorage.getItem(key) === null) MunchorSaves.leftTaken = true;
-        else localStorage.removeItem(key);
-      } catch (e) {}
-    }).then(function (done) {
-      MunchorSaves.comingBack = null;
-      if (!done) MunchorSaves.back();  // another page holds it long: once more
-    });
+    if (MunchorSaves.leftId) MunchorSaves.dropRecords([MunchorSaves.leftId]);
   },
-  // Waits for the page's coming back, then true once when another page
-  // took this page's rows: they are its to save now.
-  takeLeftTaken: function () {
-    return (MunchorSaves.comingBack || Promise.resolve()).then(function () {
-      var taken = MunchorSaves.leftTaken;
-      MunchorSaves.leftTaken = false;
-      return taken;
-    });
+  dropRecords: function (ids) {
+    try {
+      ids.forEach(function (id) { localStorage.removeItem(MunchorSaves.LeftKey + id); });
+    } catch (e) {}
   },
-  takeLeft: function (wait) {
-    MunchorSaves.leftWait = wait;
-    return MunchorSaves.underLeftLock(function () {
-      try {
-        var keys = [];
-        for (var i = 0; i < localStorage.length; i++) {
-          var key = localStorage.key(i);
-          if (key.indexOf(MunchorSaves.LeftKey) === 0) keys.push(key);
+
+  // The ids recorded with the table, from a record of the store: { id: time }.
+  idsOf: function (record) {
+    return record && typeof record === 'object' && !Array.isArray(record) ? record : {};
+  },
+
+  // Inside the write of the table (copyNewer): false when rows this page
+  // holds are stored already; otherwise records their ids with it.
+  recordRowsStored: function (store, point, refused) {
+    MunchorSaves.ownRowsId();
+    var ids = Object.keys(MunchorSaves.carried);
+    if (!ids.length) return [];
+    var key = MunchorSaves.storedIdsKey(point);
+    var get = store.get(key);
+    get.onsuccess = function () {
+      var stored = MunchorSaves.idsOf(get.result), now = Date.now(), kept = {};
+      if (ids.some(function (id) { return stored[id] !== undefined; })) return refused();
+      Object.keys(stored).forEach(function (id) {
+        if (now - stored[id] < MunchorSaves.StoredIdsMilliseconds) kept[id] = stored[id];
+      });
+      ids.forEach(function (id) { kept[id] = now; });
+      store.put(kept, key);
+    };
+    return ids;
+  },
+  // After the write: its ids are in the table (or, refused, were already),
+  // and their records in localStorage are done with.
+  rowsStored: function (ids) {
+    if (!ids.length) return;
+    MunchorSaves.rowsIfLeft = '';  // the write held every row of this page's
+    ids.forEach(function (id) { delete MunchorSaves.carried[id]; });
+    if (ids.indexOf(MunchorSaves.leftId) >= 0) MunchorSaves.leftId = null;
+    MunchorSaves.dropRecords(ids);
+  },
+  // True once after a write found rows this page held already in the table:
+  // the game forgets its unsaved rows.
+  takeStoredElsewhere: function () {
+    var stored = MunchorSaves.storedElsewhere;
+    MunchorSaves.storedElsewhere = false;
+    return stored;
+  },
+
+  // The ids recorded with the stored table; none when the store cannot say.
+  storedIds: function () {
+    var mount = MunchorSaves.mount;
+    if (!mount) return Promise.resolve({});
+    return MunchorIdbfs.database(mount.mountpoint).then(function (db) {
+      return MunchorIdbfs.done(db, 'readonly', function (store, result) {
+        var get = store.get(MunchorSaves.storedIdsKey(mount.mountpoint));
+        get.onsuccess = function () { result.ids = MunchorSaves.idsOf(get.result); };
+      });
+    }).then(function (result) { return result.ids || {}; }, function () { return {}; });
+  },
+
+  // The records pages left: { key, id, ids, rows, text }.  A record of an
+  // earlier version of the game is its rows' text alone.
+  leftRecords: function () {
+    var records = [];
+    try {
+      for (var i = 0; i < localStorage.length; i++) {
+        var key = localStorage.key(i);
+        if (key.indexOf(MunchorSaves.LeftKey) !== 0) continue;
+        var text = localStorage.getItem(key), id = key.slice(MunchorSaves.LeftKey.length);
+        var record = { key: key, id: id, ids: [id], rows: text, text: text }, made = null;
+        try { made = JSON.parse(text); } catch (e) {}
+        if (made && typeof made === 'object' && typeof made.rows === 'string') {
+          record.rows = made.rows;
+          if (Array.isArray(made.ids))
+            record.ids = record.ids.concat(made.ids.filter(function (other) {
+              return typeof other === 'string' && other !== id;
+            }));
         }
-        keys.forEach(function (key) {
-          MunchorSaves.takenIn.push({ key: key, text: localStorage.getItem(key) });
-          localStorage.removeItem(key);
-        });
-      } catch (e) {}
+        records.push(record);
+      }
+    } catch (e) {}  // a browser that keeps no localStorage for the page
+    return records;
+  },
+
+  // Takes in the records whose rows are not stored yet; one another record
+  // holds as well (a page took it in, then was left itself) comes with it.
+  takeLeft: function (tablePath) {
+    MunchorSaves.tablePath = tablePath.replace(/\/+/g, '/');
+    if (!tablePath) return Promise.resolve();
+    return MunchorSaves.storedIds().then(function (stored) {
+      var records = MunchorSaves.leftRecords(), held = {};
+      records.forEach(function (record) {
+        record.ids.slice(1).forEach(function (id) { held[id] = true; });
+      });
+      records.forEach(function (record) {
+        if (record.ids.some(function (id) { return stored[id] !== undefined; }))
+          MunchorSaves.dropRecords([record.id]);  // its rows are in the table
+        else if (!held[record.id])
+          MunchorSaves.takenIn.push(record);
+      });
     });
   },
   // The next record taken in, as bytes the game reads (the game's files are
@@ -411,16 +520,23 @@ var MunchorSaves = {
   nextTakenIn: function () {
     var record = MunchorSaves.takenIn[0];
     if (!record) return null;
-    return record.text.replace(/[^\u0001-\u00ff]/g, '\u007f');
+    return record.rows.replace(/[^\u0001-\u00ff]/g, '\u007f');
   },
-  // The record last given is taken, or set aside with the reason the game
-  // could not read it.
+  // The record last given is taken (why null): its rows are this page's
+  // until stored; or set aside with the reason the game could not read it.
   doneTakenIn: function (why) {
     var record = MunchorSaves.takenIn.shift();
-    if (!record || why === null) return;
-    var aside = MunchorSaves.AsideKey + record.key.slice(MunchorSaves.LeftKey.length);
+    if (!record) return;
+    if (why === null) {
+      record.ids.forEach(function (id) { MunchorSaves.carried[id] = true; });
+      return;
+    }
+    var aside = MunchorSaves.AsideKey + record.id;
     var kept = true;
-    try { localStorage.setItem(aside, record.text); } catch (e) { kept = false; }
+    try {
+      localStorage.setItem(aside, record.text);
+      localStorage.removeItem(record.key);
+    } catch (e) { kept = false; }
     var line = 'Rows a page of the game left could not be read (' + why + '): ' +
                (kept ? 'they were set aside in localStorage as "' + aside + '".'
                      : 'the browser would not keep them aside.');

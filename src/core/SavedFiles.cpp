@@ -613,7 +613,9 @@ void LoadHighScores(const std::string& folder) {
 // Rows that runs left unsaved when they ended without a word count as this
 // run's: ranked into the tables and saved with its own rows.
 void TakeInRowsLeft() {
-    for (const std::string& text : TakeRowsLeft()) {
+    const char* folder = TheUserFolders->SharedDocumentsFolder;
+    if (!folder || !folder[0]) return;
+    for (const std::string& text : TakeRowsLeft(std::string(folder) + HighScoreFileName)) {
         HighScoreTables left;
         ParseWaitingRows(text, left);
         PutTables(MergeAddedRows(left, TablesOf(*TheGame)), *TheGame);

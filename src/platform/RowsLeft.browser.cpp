@@ -1,15 +1,15 @@
 // RowsLeft in the browser: web/saves.js holds the text and writes it to the
 // page's localStorage, which takes it at once, as the page is left.  The
 // text goes byte for byte (the game's files are Latin-1), one character a
-// byte.  Pages' records are taken under the lock the pages share, and only
-// those the game could have written; the others are set aside.
+// byte.  Only records the game could have written are taken; the others
+// are set aside.  The write that stores the table records which records'
+// rows it holds, so that each enters the table once.
 #include "RowsLeft.h"
 
 #include <cstdlib>
 
 #include <emscripten.h>
 
-#include "FolderLock.h"
 #include "RowsLeftCheck.h"
 
 namespace {
@@ -19,8 +19,8 @@ EM_JS(void, KeepWebRowsIfLeft, (const char* text, int size), {
     for (var i = 0; i < size; i++) chars += String.fromCharCode(HEAPU8[text + i]);
     MunchorSaves.keepIfLeft(chars);
 });
-EM_ASYNC_JS(void, TakeWebRowsLeft, (int wait), {
-    if (typeof MunchorSaves !== 'undefined') await MunchorSaves.takeLeft(wait);
+EM_ASYNC_JS(void, TakeWebRowsLeft, (const char* tablePath), {
+    if (typeof MunchorSaves !== 'undefined') await MunchorSaves.takeLeft(UTF8ToString(tablePath));
 });
 // The next record taken, or null; malloc'd, ended by 0.
 EM_JS(char*, NextWebRowsLeft, (), {
@@ -35,22 +35,16 @@ EM_JS(char*, NextWebRowsLeft, (), {
 EM_JS(void, DoneWebRowsLeft, (const char* why), {
     MunchorSaves.doneTakenIn(why ? UTF8ToString(why) : null);
 });
-EM_JS(int, WebRowsMayBeTaken, (), {
-    return typeof MunchorSaves !== 'undefined' && MunchorSaves.comingBack ? 1 : 0;
-});
-EM_ASYNC_JS(int, TakeWebRowsTaken, (), {
-    return await MunchorSaves.takeLeftTaken() ? 1 : 0;
-});
-EM_JS(int, WebRowsTaken, (), {
-    return typeof MunchorSaves !== 'undefined' && MunchorSaves.leftTaken ? 1 : 0;
+EM_JS(int, WebRowsStoredElsewhere, (), {
+    return typeof MunchorSaves !== 'undefined' && MunchorSaves.takeStoredElsewhere() ? 1 : 0;
 });
 }  // namespace
 
 void KeepRowsIfLeft(const std::string& text) { KeepWebRowsIfLeft(text.data(), int(text.size())); }
 
-std::vector<std::string> TakeRowsLeft() {
+std::vector<std::string> TakeRowsLeft(const std::string& tablePath) {
     std::vector<std::string> texts;
-    TakeWebRowsLeft(FolderLockWaitMilliseconds);
+    TakeWebRowsLeft(tablePath.c_str());
     while (char* text = NextWebRowsLeft()) {
         std::string rows = text, why;
         free(text);
@@ -64,8 +58,4 @@ std::vector<std::string> TakeRowsLeft() {
     return texts;
 }
 
-bool RowsKeptWereTaken() {
-    // Asked once a frame: the page waits only while it is coming back.
-    if (!WebRowsMayBeTaken() && !WebRowsTaken()) return false;
-    return TakeWebRowsTaken() != 0;
-}
+bool RowsKeptWereTaken() { return WebRowsStoredElsewhere() != 0; }

@@ -4,6 +4,6 @@
 
 void KeepRowsIfLeft(const std::string&) {}
 
-std::vector<std::string> TakeRowsLeft() { return {}; }
+std::vector<std::string> TakeRowsLeft(const std::string&) { return {}; }
 
 bool RowsKeptWereTaken() { return false; }

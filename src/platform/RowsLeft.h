@@ -13,12 +13,15 @@
 // text), or "" for none.  Called when they change.
 void KeepRowsIfLeft(const std::string& text);
 
-// The rows pages kept when they were left, each page's text once: taking
-// them removes them.
-std::vector<std::string> TakeRowsLeft();
+// The rows pages kept when they were left, each page's text once, for the
+// table saved at tablePath.  A page's rows stay kept until a save stores
+// them in that table: whichever page's save comes first stores them, and
+// the others' saves are refused (RowsKeptWereTaken).
+std::vector<std::string> TakeRowsLeft(const std::string& tablePath);
 
-// True once after another page took in the rows this page kept as it was
-// left, when the page comes back after all (a browser freezes a hidden tab
-// and wakes it later): those rows are that page's to save now, and this
-// one forgets them.  Asked once a frame; false where pages are never left.
+// True once after a save of this page's rows was refused because another
+// page had stored them already (rows this page took in, or its own, kept
+// as it was frozen and taken in elsewhere): the table holds them, and this
+// page forgets its unsaved rows.  Asked before each save; false where pages
+// are never left.
 bool RowsKeptWereTaken();
