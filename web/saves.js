@@ -388,8 +388,18 @@ var MunchorSaves = {
   carried: {},         // ids of the records whose rows this page holds unsaved
   tablePath: '',       // the table's file: the write that stores it records the ids
   storedElsewhere: false,  // a write found rows this page held already stored
-  takenIn: [],         // records taken at the start: { key, id, ids, rows, text }
-  keepIfLeft: function (text) { MunchorSaves.rowsIfLeft = text; },
+  takenIn: [],         // records taken at the start: { key, id, ids, rows, replays, text }
+  replaysIfLeft: [],   // the rows' replays, each in base64
+  keepIfLeft: function (text) {
+    MunchorSaves.rowsIfLeft = text;
+    MunchorSaves.replaysIfLeft = [];
+  },
+  keepReplayIfLeft: function (bytes) {
+    var chars = '';
+    for (var at = 0; at < bytes.length; at += 8192)
+      chars += String.fromCharCode.apply(null, bytes.subarray(at, at + 8192));
+    MunchorSaves.replaysIfLeft.push(btoa(chars));
+  },
 
   // The record's key in the folder's store: beside the folder's paths, never one.
   storedIdsKey: function (point) { return point + ' rows stored'; },
@@ -403,10 +413,19 @@ var MunchorSaves = {
   leave: function () {
     MunchorSaves.ownRowsId();
     if (!MunchorSaves.leftId) return;
+    var key = MunchorSaves.LeftKey + MunchorSaves.leftId;
+    var record = { ids: Object.keys(MunchorSaves.carried), rows: MunchorSaves.rowsIfLeft,
+                   replays: MunchorSaves.replaysIfLeft };
     try {
-      localStorage.setItem(MunchorSaves.LeftKey + MunchorSaves.leftId, JSON.stringify({
-        ids: Object.keys(MunchorSaves.carried), rows: MunchorSaves.rowsIfLeft }));
-    } catch (e) {}  // a browser that keeps no localStorage for the page
+      localStorage.setItem(key, JSON.stringify(record));
+      return;
+    } catch (e) {
+      if (!record.replays.length) return;  // a browser that keeps no localStorage for the page
+      err('The replays of the high-score rows kept as the page was left are not kept: ' +
+          MunchorSaves.reason(e));
+    }
+    record.replays = [];
+    try { localStorage.setItem(key, JSON.stringify(record)); } catch (e) {}
   },
   // Shown again, the page keeps its rows to itself; another page that took
   // them in meanwhile stores them only when this one has not.
@@ -472,7 +491,7 @@ var MunchorSaves = {
     }).then(function (result) { return result.ids || {}; }, function () { return {}; });
   },
 
-  // The records pages left: { key, id, ids, rows, text }.  A record of an
+  // The records pages left: { key, id, ids, rows, replays, text }.  A record of an
   // earlier version of the game is its rows' text alone.
   leftRecords: function () {
     var records = [];
@@ -483,8 +502,10 @@ var MunchorSaves = {
         var text = localStorage.getItem(key), id = key.slice(MunchorSaves.LeftKey.length);
         var record = { key: key, id: id, ids: [id], rows: text, text: text }, made = null;
         try { made = JSON.parse(text); } catch (e) {}
+        record.replays = [];
         if (made && typeof made === 'object' && typeof made.rows === 'string') {
           record.rows = made.rows;
+          if (Array.isArray(made.replays)) record.replays = made.replays;
           if (Array.isArray(made.ids))
             record.ids = record.ids.concat(made.ids.filter(function (other) {
               return typeof other === 'string' && other !== id;
@@ -521,6 +542,15 @@ var MunchorSaves = {
     var record = MunchorSaves.takenIn[0];
     if (!record) return null;
     return record.rows.replace(/[^\u0001-\u00ff]/g, '\u007f');
+  },
+  // The replay at index of the record given last, as bytes (none when it
+  // is not base64), or null past its last.
+  takenInReplay: function (index) {
+    var record = MunchorSaves.takenIn[0];
+    if (!record || index >= record.replays.length) return null;
+    var chars = '';
+    try { chars = atob(String(record.replays[index])); } catch (e) {}
+    return Uint8Array.from(chars, function (c) { return c.charCodeAt(0); });
   },
   // The record last given is taken (why null): its rows are this page's
   // until stored; or set aside with the reason the game could not read it.

@@ -615,21 +615,29 @@ void LoadHighScores(const std::string& folder) {
 void TakeInRowsLeft() {
     const char* folder = TheUserFolders->SharedDocumentsFolder;
     if (!folder || !folder[0]) return;
-    for (const std::string& text : TakeRowsLeft(std::string(folder) + HighScoreFileName)) {
+    for (const KeptRows& kept : TakeRowsLeft(std::string(folder) + HighScoreFileName)) {
         HighScoreTables left;
-        ParseWaitingRows(text, left);
+        ParseWaitingRows(kept.Rows, left);
         PutTables(MergeAddedRows(left, TablesOf(*TheGame)), *TheGame);
+        for (const std::string& replay : kept.Replays) KeepReplayOfRowTakenIn(replay);
     }
 }
 
 // The rows to keep should the run end now without a word: this run's rows
-// not yet saved, told to the platform when they change.
+// not yet saved, with their replays, told to the platform when they change.
 void KeepRowsNotSaved() {
     HighScoreTables now = TablesOf(*TheGame);
-    std::string rows = TablesGainedRows(now) ? FormatWaitingRows(now) : "";
-    if (rows == TheUserFolders->RowsKeptIfLeft) return;
-    TheUserFolders->RowsKeptIfLeft = rows;
-    KeepRowsIfLeft(rows);
+    bool gained = TablesGainedRows(now);
+    std::string rows = gained ? FormatWaitingRows(now) : "";
+    std::vector<std::string> replays;
+    if (gained) replays = ReplaysOfRows(now);
+    // What was kept last: the rows, then the size of each replay (a row's
+    // replay arrives with its row or just after it).
+    std::string kept = rows;
+    for (const std::string& replay : replays) kept += " " + std::to_string(replay.size());
+    if (kept == TheUserFolders->RowsKeptIfLeft) return;
+    TheUserFolders->RowsKeptIfLeft = kept;
+    KeepRowsIfLeft(rows, replays);
 }
 }  // namespace
 

@@ -22,7 +22,7 @@ public:
     // at the next save rather than at every frame; empty after a save.
     std::string HighScoreTextNotSaved;
     // This run's rows not yet saved, as last kept for a run that ends
-    // without a word (RowsLeft).
+    // without a word (RowsLeft), followed by the sizes of their replays.
     std::string RowsKeptIfLeft;
     // This run's finished games that may have won a row, newest last, each
     // with its replay's bytes, to keep with its row when the row is saved.

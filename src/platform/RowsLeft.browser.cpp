@@ -1,8 +1,8 @@
 // RowsLeft in the browser: web/saves.js holds the text and writes it to the
 // page's localStorage, which takes it at once, as the page is left.  The
 // text goes byte for byte (the game's files are Latin-1), one character a
-// byte.  Only records the game could have written are taken; the others
-// are set aside.  The write that stores the table records which records'
+// byte, and so do the rows' replays.  Only records the game could have
+// written are taken; the others are set aside.  The write that stores the table records which records'
 // rows it holds, so that each enters the table once.
 #include "RowsLeft.h"
 
@@ -19,6 +19,10 @@ EM_JS(void, KeepWebRowsIfLeft, (const char* text, int size), {
     for (var i = 0; i < size; i++) chars += String.fromCharCode(HEAPU8[text + i]);
     MunchorSaves.keepIfLeft(chars);
 });
+EM_JS(void, KeepWebReplayIfLeft, (const char* bytes, int size), {
+    if (typeof MunchorSaves === 'undefined') return;
+    MunchorSaves.keepReplayIfLeft(HEAPU8.subarray(bytes, bytes + size));
+});
 EM_ASYNC_JS(void, TakeWebRowsLeft, (const char* tablePath), {
     if (typeof MunchorSaves !== 'undefined') await MunchorSaves.takeLeft(UTF8ToString(tablePath));
 });
@@ -31,6 +35,14 @@ EM_JS(char*, NextWebRowsLeft, (), {
     HEAPU8[copy + text.length] = 0;
     return copy;
 });
+// The size of the given record's replay at index, or -1 past its last.
+EM_JS(int, WebReplayLeftSize, (int index), {
+    var replay = MunchorSaves.takenInReplay(index);
+    return replay ? replay.length : -1;
+});
+EM_JS(void, CopyWebReplayLeft, (int index, char* into), {
+    HEAPU8.set(MunchorSaves.takenInReplay(index), into);
+});
 // The record given last is taken (why null), or set aside for why.
 EM_JS(void, DoneWebRowsLeft, (const char* why), {
     MunchorSaves.doneTakenIn(why ? UTF8ToString(why) : null);
@@ -40,22 +52,30 @@ EM_JS(int, WebRowsStoredElsewhere, (), {
 });
 }  // namespace
 
-void KeepRowsIfLeft(const std::string& text) { KeepWebRowsIfLeft(text.data(), int(text.size())); }
+void KeepRowsIfLeft(const std::string& text, const std::vector<std::string>& replays) {
+    KeepWebRowsIfLeft(text.data(), int(text.size()));
+    for (const std::string& replay : replays) KeepWebReplayIfLeft(replay.data(), int(replay.size()));
+}
 
-std::vector<std::string> TakeRowsLeft(const std::string& tablePath) {
-    std::vector<std::string> texts;
+std::vector<KeptRows> TakeRowsLeft(const std::string& tablePath) {
+    std::vector<KeptRows> taken;
     TakeWebRowsLeft(tablePath.c_str());
     while (char* text = NextWebRowsLeft()) {
         std::string rows = text, why;
         free(text);
         if (RowsLeftTextIsTheGames(rows, why)) {
-            texts.push_back(rows);
+            KeptRows kept{rows, {}};
+            for (int i = 0, size; (size = WebReplayLeftSize(i)) >= 0; i++) {
+                kept.Replays.emplace_back(size_t(size), '\0');
+                if (size) CopyWebReplayLeft(i, &kept.Replays.back()[0]);
+            }
+            taken.push_back(kept);
             DoneWebRowsLeft(nullptr);
         } else {
             DoneWebRowsLeft(why.c_str());
         }
     }
-    return texts;
+    return taken;
 }
 
 bool RowsKeptWereTaken() { return WebRowsStoredElsewhere() != 0; }

@@ -2,8 +2,8 @@
 // nothing is kept here.
 #include "RowsLeft.h"
 
-void KeepRowsIfLeft(const std::string&) {}
+void KeepRowsIfLeft(const std::string&, const std::vector<std::string>&) {}
 
-std::vector<std::string> TakeRowsLeft(const std::string&) { return {}; }
+std::vector<KeptRows> TakeRowsLeft(const std::string&) { return {}; }
 
 bool RowsKeptWereTaken() { return false; }

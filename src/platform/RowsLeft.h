@@ -10,14 +10,22 @@
 #include <vector>
 
 // The rows to keep should the page be left now (the waiting-rows file's
-// text), or "" for none.  Called when they change.
-void KeepRowsIfLeft(const std::string& text);
+// text), or "" for none, and the replays of those rows that have one.
+// Called when they change.  A replay the page cannot keep costs its row
+// nothing: the rows are kept without it, and one line says so.
+void KeepRowsIfLeft(const std::string& text, const std::vector<std::string>& replays);
 
-// The rows pages kept when they were left, each page's text once, for the
+// The rows one page kept, with their replays.
+struct KeptRows {
+    std::string Rows;
+    std::vector<std::string> Replays;
+};
+
+// The rows pages kept when they were left, each page's once, for the
 // table saved at tablePath.  A page's rows stay kept until a save stores
 // them in that table: whichever page's save comes first stores them, and
 // the others' saves are refused (RowsKeptWereTaken).
-std::vector<std::string> TakeRowsLeft(const std::string& tablePath);
+std::vector<KeptRows> TakeRowsLeft(const std::string& tablePath);
 
 // True once after a save of this page's rows was refused because another
 // page had stored them already (rows this page took in, or its own, kept
