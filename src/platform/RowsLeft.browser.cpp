@@ -1,9 +1,10 @@
-// RowsLeft in the browser: web/saves.js holds the text and writes it to the
-// page's localStorage, which takes it at once, as the page is left.  The
-// text goes byte for byte (the game's files are Latin-1), one character a
-// byte, and so do the rows' replays.  Only records the game could have
-// written are taken; the others are set aside.  The write that stores the table records which records'
-// rows it holds, so that each enters the table once.
+// RowsLeft in the browser: web/rows-left.js holds the text and writes it
+// to the page's localStorage, which takes it at once, as the page is left.
+// The text goes byte for byte (the game's files are Latin-1), one
+// character a byte; the rows' replays go in base64.  Only records the game
+// could have written are taken; the others are set aside.  The write that
+// stores the table records which records' rows it holds, so that each
+// enters the table once (web/saves.js).
 #include "RowsLeft.h"
 
 #include <cstdlib>
