@@ -31,7 +31,7 @@ set(MUNCHOR_WEB_PRE_JS
     ${CMAKE_SOURCE_DIR}/web/idbfs-store.js
     ${CMAKE_SOURCE_DIR}/web/saves-lock.js
     ${CMAKE_SOURCE_DIR}/web/saves-line.js
-    ${CMAKE_SOURCE_DIR}/web/rows-left.js
+    ${CMAKE_SOURCE_DIR}/web/unsaved-rows.js
     ${CMAKE_SOURCE_DIR}/web/saves.js
     ${CMAKE_SOURCE_DIR}/web/touch.js
     ${CMAKE_SOURCE_DIR}/web/thumbs.js

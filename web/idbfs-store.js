@@ -115,7 +115,7 @@ var MunchorIdbfs = {
 
   // Every file's record of a store: { path: record }.  The database is
   // named after its folder; a key outside the folder is no file of it (the
-  // folder's lock, web/saves-lock.js; the rows stored, web/rows-left.js).
+  // folder's lock, web/saves-lock.js; the rows stored, web/unsaved-rows.js).
   records: function (db) {
     if (!db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) return Promise.resolve({});
     return MunchorIdbfs.done(db, 'readonly', function (store, found) {

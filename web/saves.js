@@ -12,7 +12,7 @@
 // answer within a bound, is a failed save for the game, which tries it
 // again at its next save, and the page's line says so (web/saves-line.js).
 // The write that stores the high-score table also records which rows kept
-// by pages that were left it holds (web/rows-left.js).
+// by pages that were left it holds (web/unsaved-rows.js).
 // The game's platform layer calls, and waits for (src/platform/):
 //   open(folder)            mounts the store at the folder, 1 when it can
 //   lock(folder, ex, wait)  the folder's lock, or -1 after wait milliseconds
@@ -20,7 +20,7 @@
 //   pull()                  brings in what other tabs stored since
 //   push()                  stores what this tab wrote
 //   keepIfLeft(text), keepReplayIfLeft(bytes), takeLeft(table) and the
-//   rest of web/rows-left.js: the rows kept should the page be left.
+//   rest of web/unsaved-rows.js: the rows kept should the page be left.
 // Loaded as a --pre-js file, after web/saves-lock.js.
 Object.assign(MunchorSaves, {
   mount: null,

@@ -580,7 +580,7 @@ void MarkRowsSaved() { std::memset(TheGame->HighScoreRowAdded, 0, sizeof TheGame
 // Rows this run kept for an ending without a word that another run took in
 // after all (the page was frozen, not closed) are that run's to save.
 void ForgetRowsTakenElsewhere() {
-    if (!RowsKeptWereTaken()) return;
+    if (!UnsavedRowsStoredElsewhere()) return;
     MarkRowsSaved();
     TheUserFolders->HighScoreTextNotSaved.clear();
 }
@@ -612,10 +612,10 @@ void LoadHighScores(const std::string& folder) {
 
 // Rows that runs left unsaved when they ended without a word count as this
 // run's: ranked into the tables and saved with its own rows.
-void TakeInRowsLeft() {
+void TakeInUnsavedRows() {
     const char* folder = TheUserFolders->SharedDocumentsFolder;
     if (!folder || !folder[0]) return;
-    for (const KeptRows& kept : TakeRowsLeft(std::string(folder) + HighScoreFileName)) {
+    for (const UnsavedRowsOfAPage& kept : TakeUnsavedRows(std::string(folder) + HighScoreFileName)) {
         HighScoreTables left;
         ParseWaitingRows(kept.Rows, left);
         PutTables(MergeAddedRows(left, TablesOf(*TheGame)), *TheGame);
@@ -635,9 +635,9 @@ void KeepRowsNotSaved() {
     // replay arrives with its row or just after it).
     std::string kept = rows;
     for (const std::string& replay : replays) kept += " " + std::to_string(replay.size());
-    if (kept == TheUserFolders->RowsKeptIfLeft) return;
-    TheUserFolders->RowsKeptIfLeft = kept;
-    KeepRowsIfLeft(rows, replays);
+    if (kept == TheUserFolders->UnsavedRowsKept) return;
+    TheUserFolders->UnsavedRowsKept = kept;
+    KeepUnsavedRows(rows, replays);
 }
 }  // namespace
 
@@ -652,7 +652,7 @@ void LoadSettingsAndHighScores() {
 
     folder = folders.SharedDocumentsFolder;
     if (!folder.empty()) LoadHighScores(folder);
-    TakeInRowsLeft();
+    TakeInUnsavedRows();
 }
 
 void SaveSettingsAndHighScores() {

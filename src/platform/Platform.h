@@ -11,5 +11,5 @@
 #include "InstalledData.h"
 #include "ProgramEnd.h"
 #include "RandomDraws.h"
-#include "RowsLeft.h"
+#include "UnsavedRows.h"
 #include "WindowCentring.h"

@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import journeys as j  # noqa: E402
 import test_saves as saves  # noqa: E402
-from test_rows_left import LEFT, RECORDS  # noqa: E402
+from test_unsaved_rows import LEFT, RECORDS  # noqa: E402
 from test_saves_failing import STORE_FAULTS  # noqa: E402
 
 NAME = "kept"

@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import journeys  # noqa: E402
 from test_saves import SCORES, store, stored, table_text  # noqa: E402
-from test_rows_left import LEFT  # noqa: E402
+from test_unsaved_rows import LEFT  # noqa: E402
 from test_kept_replays import row_part, stored_replays, table_row  # noqa: E402
 
 

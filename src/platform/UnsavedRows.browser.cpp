@@ -1,34 +1,34 @@
-// RowsLeft in the browser: web/rows-left.js holds the text and writes it
+// UnsavedRows in the browser: web/unsaved-rows.js holds the text and writes it
 // to the page's localStorage, which takes it at once, as the page is left.
 // The text goes byte for byte (the game's files are Latin-1), one
 // character a byte; the rows' replays go in base64.  Only records the game
 // could have written are taken; the others are set aside.  The write that
 // stores the table records which records' rows it holds, so that each
 // enters the table once (web/saves.js).
-#include "RowsLeft.h"
+#include "UnsavedRows.h"
 
 #include <cstdlib>
 
 #include <emscripten.h>
 
-#include "RowsLeftCheck.h"
+#include "UnsavedRowsCheck.h"
 
 namespace {
-EM_JS(void, KeepWebRowsIfLeft, (const char* text, int size), {
+EM_JS(void, KeepWebUnsavedRows, (const char* text, int size), {
     if (typeof MunchorSaves === 'undefined') return;
     var chars = "";
     for (var i = 0; i < size; i++) chars += String.fromCharCode(HEAPU8[text + i]);
     MunchorSaves.keepIfLeft(chars);
 });
-EM_JS(void, KeepWebReplayIfLeft, (const char* bytes, int size), {
+EM_JS(void, KeepWebUnsavedReplay, (const char* bytes, int size), {
     if (typeof MunchorSaves === 'undefined') return;
     MunchorSaves.keepReplayIfLeft(HEAPU8.subarray(bytes, bytes + size));
 });
-EM_ASYNC_JS(void, TakeWebRowsLeft, (const char* tablePath), {
+EM_ASYNC_JS(void, TakeWebUnsavedRows, (const char* tablePath), {
     if (typeof MunchorSaves !== 'undefined') await MunchorSaves.takeLeft(UTF8ToString(tablePath));
 });
 // The next record taken, or null; malloc'd, ended by 0.
-EM_JS(char*, NextWebRowsLeft, (), {
+EM_JS(char*, NextWebUnsavedRows, (), {
     var text = typeof MunchorSaves === 'undefined' ? null : MunchorSaves.nextTakenIn();
     if (text === null) return 0;
     var copy = _malloc(text.length + 1);
@@ -37,15 +37,15 @@ EM_JS(char*, NextWebRowsLeft, (), {
     return copy;
 });
 // The size of the given record's replay at index, or -1 past its last.
-EM_JS(int, WebReplayLeftSize, (int index), {
+EM_JS(int, WebUnsavedReplaySize, (int index), {
     var replay = MunchorSaves.takenInReplay(index);
     return replay ? replay.length : -1;
 });
-EM_JS(void, CopyWebReplayLeft, (int index, char* into), {
+EM_JS(void, CopyWebUnsavedReplay, (int index, char* into), {
     HEAPU8.set(MunchorSaves.takenInReplay(index), into);
 });
 // The record given last is taken (why null), or set aside for why.
-EM_JS(void, DoneWebRowsLeft, (const char* why), {
+EM_JS(void, DoneWebUnsavedRows, (const char* why), {
     MunchorSaves.doneTakenIn(why ? UTF8ToString(why) : null);
 });
 EM_JS(int, WebRowsStoredElsewhere, (), {
@@ -53,30 +53,30 @@ EM_JS(int, WebRowsStoredElsewhere, (), {
 });
 }  // namespace
 
-void KeepRowsIfLeft(const std::string& text, const std::vector<std::string>& replays) {
-    KeepWebRowsIfLeft(text.data(), int(text.size()));
-    for (const std::string& replay : replays) KeepWebReplayIfLeft(replay.data(), int(replay.size()));
+void KeepUnsavedRows(const std::string& text, const std::vector<std::string>& replays) {
+    KeepWebUnsavedRows(text.data(), int(text.size()));
+    for (const std::string& replay : replays) KeepWebUnsavedReplay(replay.data(), int(replay.size()));
 }
 
-std::vector<KeptRows> TakeRowsLeft(const std::string& tablePath) {
-    std::vector<KeptRows> taken;
-    TakeWebRowsLeft(tablePath.c_str());
-    while (char* text = NextWebRowsLeft()) {
+std::vector<UnsavedRowsOfAPage> TakeUnsavedRows(const std::string& tablePath) {
+    std::vector<UnsavedRowsOfAPage> taken;
+    TakeWebUnsavedRows(tablePath.c_str());
+    while (char* text = NextWebUnsavedRows()) {
         std::string rows = text, why;
         free(text);
-        if (RowsLeftTextIsTheGames(rows, why)) {
-            KeptRows kept{rows, {}};
-            for (int i = 0, size; (size = WebReplayLeftSize(i)) >= 0; i++) {
+        if (UnsavedRowsTextIsTheGames(rows, why)) {
+            UnsavedRowsOfAPage kept{rows, {}};
+            for (int i = 0, size; (size = WebUnsavedReplaySize(i)) >= 0; i++) {
                 kept.Replays.emplace_back(size_t(size), '\0');
-                if (size) CopyWebReplayLeft(i, &kept.Replays.back()[0]);
+                if (size) CopyWebUnsavedReplay(i, &kept.Replays.back()[0]);
             }
             taken.push_back(kept);
-            DoneWebRowsLeft(nullptr);
+            DoneWebUnsavedRows(nullptr);
         } else {
-            DoneWebRowsLeft(why.c_str());
+            DoneWebUnsavedRows(why.c_str());
         }
     }
     return taken;
 }
 
-bool RowsKeptWereTaken() { return WebRowsStoredElsewhere() != 0; }
+bool UnsavedRowsStoredElsewhere() { return WebRowsStoredElsewhere() != 0; }

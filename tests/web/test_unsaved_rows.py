@@ -5,7 +5,7 @@ rows another page took in does not store them again when it wakes, and a
 record the game could not have written is refused, kept aside and said on
 the page's line.
 
-Run: /usr/bin/python3 -m unittest discover -s tests/web -p 'test_rows_left.py'
+Run: /usr/bin/python3 -m unittest discover -s tests/web -p 'test_unsaved_rows.py'
 (needs the site built by scripts/build-web.sh).
 """
 import os
@@ -38,7 +38,7 @@ def rows_named(text, name):
     return (text or "").split("\n").count(name)
 
 
-class RowsLeft(browser.BrowserTestCase):
+class UnsavedRows(browser.BrowserTestCase):
     def faulty_browser(self):
         page = self.open_browser()
         page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",

@@ -1,5 +1,5 @@
-// rows-left.js: this run's high-score rows not yet saved
-// (src/platform/RowsLeft), kept in localStorage as the page is left
+// unsaved-rows.js: this run's high-score rows not yet saved
+// (src/platform/UnsavedRows), kept in localStorage as the page is left
 // (pagehide; freeze, where a hidden page may be discarded without one), as
 // IndexedDB's writes are not done at once, with their replays where
 // localStorage has room for them; the next start takes every page's records
