@@ -28,6 +28,9 @@ set(MUNCHOR_WEB_LIBRARIES
 set(MUNCHOR_WEB_PRE_JS
     ${CMAKE_SOURCE_DIR}/web/canvas-reads.js
     ${CMAKE_SOURCE_DIR}/web/idbfs-store.js
+    ${CMAKE_SOURCE_DIR}/web/saves-lock.js
+    ${CMAKE_SOURCE_DIR}/web/saves-line.js
+    ${CMAKE_SOURCE_DIR}/web/unsaved-rows.js
     ${CMAKE_SOURCE_DIR}/web/saves.js
     ${CMAKE_SOURCE_DIR}/web/key-queue.js
     ${CMAKE_SOURCE_DIR}/web/touch.js

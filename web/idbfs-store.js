@@ -26,15 +26,28 @@ var MunchorIdbfs = {
     };
   },
 
-  // The promise, or its failure after the bound.
-  bounded: function (promise, what) {
+  // The promise, or its failure after the bound; late() is called when the
+  // bound passes first.
+  bounded: function (promise, what, late) {
     return new Promise(function (answer, fail) {
       var timer = setTimeout(function () {
         fail(new Error(what + ' gave no answer within ' +
                        MunchorIdbfs.AnswerMilliseconds / 1000 + ' s'));
+        if (late) late();
       }, MunchorIdbfs.AnswerMilliseconds);
       promise.then(function (value) { clearTimeout(timer); answer(value); },
                    function (e) { clearTimeout(timer); fail(e); });
+    });
+  },
+
+  // Opens a database, at version when given (else at the one it has);
+  // upgrade(request) makes its stores when it is new or older.
+  openDatabase: function (name, version, upgrade) {
+    return new Promise(function (opened, failed) {
+      var request = version ? indexedDB.open(name, version) : indexedDB.open(name);
+      if (upgrade) request.onupgradeneeded = function () { upgrade(request); };
+      request.onsuccess = function () { opened(request.result); };
+      request.onerror = function (event) { event.preventDefault(); failed(request.error); };
     });
   },
 
@@ -82,19 +95,15 @@ var MunchorIdbfs = {
     });
   },
 
+  // The folder's database, with its file store made as IDBFS makes it.
   open: function (name, version) {
-    return new Promise(function (opened, failed) {
-      var request = version ? indexedDB.open(name, version) : indexedDB.open(name);
-      request.onupgradeneeded = function () {
-        var db = request.result;
-        var store = db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)
-          ? request.transaction.objectStore(IDBFS.DB_STORE_NAME)
-          : db.createObjectStore(IDBFS.DB_STORE_NAME);
-        if (!store.indexNames.contains('timestamp'))
-          store.createIndex('timestamp', 'timestamp', { unique: false });
-      };
-      request.onsuccess = function () { opened(request.result); };
-      request.onerror = function (event) { event.preventDefault(); failed(request.error); };
+    return MunchorIdbfs.openDatabase(name, version, function (request) {
+      var db = request.result;
+      var store = db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)
+        ? request.transaction.objectStore(IDBFS.DB_STORE_NAME)
+        : db.createObjectStore(IDBFS.DB_STORE_NAME);
+      if (!store.indexNames.contains('timestamp'))
+        store.createIndex('timestamp', 'timestamp', { unique: false });
     });
   },
 
@@ -106,7 +115,7 @@ var MunchorIdbfs = {
 
   // Every file's record of a store: { path: record }.  The database is
   // named after its folder; a key outside the folder is no file of it (the
-  // folder's lock, web/saves.js).
+  // folder's lock, web/saves-lock.js; the rows stored, web/unsaved-rows.js).
   records: function (db) {
     if (!db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) return Promise.resolve({});
     return MunchorIdbfs.done(db, 'readonly', function (store, found) {
@@ -131,23 +140,12 @@ var MunchorIdbfs = {
   done: function (db, mode, work) {
     if (MunchorIdbfs.unanswered)
       return Promise.reject(new Error('the browser\'s store has not answered an earlier save'));
-    return new Promise(function (answer, fail) {
-      var transaction = db.transaction([IDBFS.DB_STORE_NAME], mode);
-      var result = {}, late = false;
-      var timer = setTimeout(function () {
-        late = true;
-        MunchorIdbfs.unanswered++;
-        fail(new Error('the browser\'s store gave no answer within ' +
-                       MunchorIdbfs.AnswerMilliseconds / 1000 + ' s'));
-        try { transaction.abort(); } catch (ignored) {}
-      }, MunchorIdbfs.AnswerMilliseconds);
-      function ended() {
-        if (late) MunchorIdbfs.unanswered--;
-        clearTimeout(timer);
-      }
-      transaction.oncomplete = function () { ended(); answer(result); };
+    var transaction, late = false;
+    var whole = new Promise(function (answer, fail) {
+      transaction = db.transaction([IDBFS.DB_STORE_NAME], mode);
+      var result = {};
+      transaction.oncomplete = function () { answer(result); };
       transaction.onabort = function () {
-        ended();
         fail(transaction.error || new Error('the browser gave the transaction up'));
       };
       try {
@@ -156,6 +154,13 @@ var MunchorIdbfs = {
         fail(e);
         try { transaction.abort(); } catch (ignored) {}
       }
+    });
+    var ended = function () { if (late) MunchorIdbfs.unanswered--; };
+    whole.then(ended, ended);
+    return MunchorIdbfs.bounded(whole, 'the browser\'s store', function () {
+      late = true;
+      MunchorIdbfs.unanswered++;
+      try { transaction.abort(); } catch (ignored) {}
     });
   },
 
@@ -167,13 +172,8 @@ var MunchorIdbfs = {
     var names = Object.keys(stores).filter(function (store) { return stores[store].length; });
     if (!names.length) return Promise.resolve('');
     var aside = name + ' set aside ' + new Date().toISOString();
-    return new Promise(function (opened, failed) {
-      var request = indexedDB.open(aside, 1);
-      request.onupgradeneeded = function () {
-        names.forEach(function (store) { request.result.createObjectStore(store); });
-      };
-      request.onsuccess = function () { opened(request.result); };
-      request.onerror = function (event) { event.preventDefault(); failed(request.error); };
+    return MunchorIdbfs.openDatabase(aside, 1, function (request) {
+      names.forEach(function (store) { request.result.createObjectStore(store); });
     }).then(function (db) {
       return new Promise(function (kept, failed) {
         var transaction = db.transaction(names, 'readwrite');

@@ -1,34 +1,29 @@
-// saves.js: the game's saved files in the browser.  The folder the game
-// saves in is kept in the browser's IndexedDB (emscripten's IDBFS), so that
-// the options and the high-score tables outlive a reload or a closed
-// browser; navigator.locks stands for the desktop's folder lock, shared by
-// every tab of the game.  Where the page has no navigator.locks (it exists
-// only in a secure context: https or localhost, not a plain-http host), the
-// lock is a record in an IndexedDB database of its own instead: a
-// read-write transaction is atomic across tabs, so a tab takes the record
-// when it is free or its holder's lease has run out (a tab closed while it
-// held it), and deletes it to let go.  The game's platform layer calls these while it
-// waits (src/platform/Folders.browser.cpp, FolderLock.browser.cpp):
+// saves.js: the game's saved folder in the browser.  The folder is kept in
+// the browser's IndexedDB (emscripten's IDBFS, made sound by
+// web/idbfs-store.js), so that the options, the high-score tables and their
+// replays outlive a reload or a closed browser.  Under the folder's lock
+// (web/saves-lock.js) a tab brings in what other tabs stored and stores
+// what it wrote; the game's own flush of a saved file (fsync, web/fsync.js)
+// stores the folder the same way.  A file is copied only where it is
+// missing or older on the other side, so that a pull never undoes this
+// tab's write and a push never throws away another tab's newer file; a file
+// this page removed is removed from the store, and one another tab removed
+// from the store is removed here.  A copy the browser refuses, or does not
+// answer within a bound, is a failed save for the game, which tries it
+// again at its next save, and the page's line says so (web/saves-line.js).
+// The write that stores the high-score table also records which rows kept
+// by pages that were left it holds (web/unsaved-rows.js).
+// The game's platform layer calls, and waits for (src/platform/):
 //   open(folder)            mounts the store at the folder, 1 when it can
 //   lock(folder, ex, wait)  the folder's lock, or -1 after wait milliseconds
 //   release(id)             lets a lock go
 //   pull()                  brings in what other tabs stored since
 //   push()                  stores what this tab wrote
-// Both ways a file is copied only where it is missing or older on the other
-// side and nothing is ever deleted, so that a file written by this tab is
-// never undone by a pull and a tab that pushes without the lock cannot throw
-// away another tab's newer file.  (The game's own flush of a saved file,
-// fsync, also stores the folder, the same way, and removes from the store
-// the files this page removed; it is done under the lock, after the lock's
-// pull.)  A copy the browser refuses, or does not answer within a bound
-// (web/idbfs-store.js), is a failed save for the game, which tries it again
-// at its next save, and one line on the page tells the player that scores
-// cannot be kept in this browser, and why, until a save is stored again.
-// Loaded as a --pre-js file.
-var MunchorSaves = {
+//   keepIfLeft(text), keepReplayIfLeft(bytes), takeLeft(table) and the
+//   rest of web/unsaved-rows.js: the rows kept should the page be left.
+// Loaded as a --pre-js file, after web/saves-lock.js.
+Object.assign(MunchorSaves, {
   mount: null,
-  held: {},
-  nextLock: 1,
 
   open: function (folder) {
     var point = folder.replace(/\/+$/, '');
@@ -45,142 +40,6 @@ var MunchorSaves = {
       return Promise.resolve(1);  // the game still saves, for this page only
     }
     return MunchorSaves.pull().then(function () { return 1; });  // a store that fails was told
-  },
-
-  lock: function (folder, exclusive, wait) {
-    if (!navigator.locks) return MunchorSaves.lockByRecord(folder, wait);
-    return MunchorSaves.webLock(folder, exclusive, wait);
-  },
-
-  webLock: function (folder, exclusive, wait) {
-    return new Promise(function (granted) {
-      var id = MunchorSaves.nextLock++;
-      var givenUp = false;
-      var timer = setTimeout(function () { givenUp = true; granted(-1); }, wait);
-      navigator.locks.request('munchor-vesper ' + folder,
-                              { mode: exclusive ? 'exclusive' : 'shared' }, function () {
-        if (givenUp) return undefined;  // came too late: let go at once
-        clearTimeout(timer);
-        return new Promise(function (release) {
-          MunchorSaves.held[id] = release;
-          granted(id);
-        });
-      }).catch(function (e) {
-        if (givenUp) return;
-        clearTimeout(timer);
-        givenUp = true;
-        granted(-1);
-      });
-    });
-  },
-
-  // The lock as a record, for pages without navigator.locks; a reader
-  // holds it alone too, as a save's lock is held for milliseconds.  The
-  // folder's lock is a record in the folder's own database, beside its
-  // files, so that a write of the files checks in its own transaction that
-  // this tab still holds it: a tab held up (frozen) past its lease may have
-  // lost it to another tab, which has written since.  Other locks (the
-  // rows pages left) are records in a database of their own.
-  LockDatabase: 'munchor-vesper-locks',
-  LockStore: 'locks',
-  LeaseMilliseconds: 15000,        // longer than any save holds the lock
-  LockTryMilliseconds: 25,
-  tab: Date.now().toString(36) + Math.random().toString(36).slice(2),
-  lockDatabase: null,
-  lease: null,                     // the folder's lock this tab holds: { key, owner }
-  leaseLost: false,                // a write found the lease another tab's
-
-  // The folder's lock record's key: beside the folder's paths, never one.
-  leaseKey: function (point) { return point + ' lock'; },
-
-  openLockDatabase: function () {
-    if (!MunchorSaves.lockDatabase) {
-      MunchorSaves.lockDatabase = new Promise(function (opened, failed) {
-        var request = indexedDB.open(MunchorSaves.LockDatabase, 1);
-        request.onupgradeneeded = function () {
-          request.result.createObjectStore(MunchorSaves.LockStore);
-        };
-        request.onsuccess = function () { opened(request.result); };
-        request.onerror = function () { failed(request.error); };
-      });
-    }
-    return MunchorSaves.lockDatabase;
-  },
-
-  // One read-write transaction: the record taken when free or stale.
-  // Resolves with the record's deletion when taken, else with null.
-  takeRecord: function (db, storeName, name, owner) {
-    return new Promise(function (answer, failed) {
-      var transaction = db.transaction([storeName], 'readwrite');
-      var store = transaction.objectStore(storeName);
-      var taken = false;
-      var get = store.get(name);
-      get.onsuccess = function () {
-        var record = get.result;
-        if (record && record.until > Date.now()) return;
-        store.put({ owner: owner, until: Date.now() + MunchorSaves.LeaseMilliseconds }, name);
-        taken = true;
-      };
-      transaction.oncomplete = function () {
-        answer(!taken ? null : function () {
-          var letGo = db.transaction([storeName], 'readwrite');
-          var held = letGo.objectStore(storeName);
-          var look = held.get(name);
-          look.onsuccess = function () {
-            if (look.result && look.result.owner === owner) held.delete(name);
-          };
-        });
-      };
-      transaction.onabort = function () { failed(transaction.error); };
-    });
-  },
-
-  lockByRecord: function (folder, wait) {
-    var id = MunchorSaves.nextLock++;
-    var name = 'munchor-vesper ' + folder, owner = MunchorSaves.tab + ' ' + id;
-    var deadline = Date.now() + wait;
-    // A folder's database is named after it, as emscripten's IDBFS names it.
-    var inFolder = folder.charAt(0) === '/';
-    var point = folder.replace(/\/+$/, '');
-    var storeName = inFolder ? IDBFS.DB_STORE_NAME : MunchorSaves.LockStore;
-    if (inFolder) name = MunchorSaves.leaseKey(point);
-    return Promise.resolve().then(function () {
-      return inFolder ? MunchorIdbfs.database(point) : MunchorSaves.openLockDatabase();
-    }).then(function (db) {
-      return new Promise(function (granted) {
-        function attempt() {
-          MunchorSaves.takeRecord(db, storeName, name, owner).then(function (release) {
-            if (release) {
-              if (inFolder) {
-                MunchorSaves.lease = { key: name, owner: owner };
-                MunchorSaves.held[id] = function () {
-                  if (MunchorSaves.lease && MunchorSaves.lease.owner === owner)
-                    MunchorSaves.lease = null;
-                  release();
-                };
-              } else {
-                MunchorSaves.held[id] = release;
-              }
-              granted(id);
-            } else if (Date.now() >= deadline) {
-              granted(-1);
-            } else {
-              setTimeout(attempt, MunchorSaves.LockTryMilliseconds);
-            }
-          }, function () { granted(-1); });
-        }
-        attempt();
-      });
-    }).catch(function (e) {
-      err('The browser cannot lock the saved files: ' + e);
-      return -1;
-    });
-  },
-
-  release: function (id) {
-    var release = MunchorSaves.held[id];
-    delete MunchorSaves.held[id];
-    if (release) release();
   },
 
   // The lock's own copies: a failure is told, and the game goes on.
@@ -239,21 +98,18 @@ var MunchorSaves = {
       var settle = function () { return MunchorSaves.localTimes(mount); };
       if (!paths.length && !removed.length) return { seen: settle() };
       var lease = toStore && MunchorSaves.lease;
+      var withTable = toStore && MunchorSaves.tablePath && paths.indexOf(MunchorSaves.tablePath) >= 0;
+      var rowIds = [], refused = false;
       return MunchorIdbfs.done(sets.remote.db, toStore ? 'readwrite' : 'readonly', function (store) {
-        if (lease) {
-          // Written only while the lease is this tab's, renewed with the
-          // files; otherwise nothing of this copy is kept.
-          var look = store.get(lease.key);
-          look.onsuccess = function () {
-            if (look.result && look.result.owner === lease.owner) {
-              store.put({ owner: lease.owner, until: Date.now() + MunchorSaves.LeaseMilliseconds },
-                        lease.key);
-            } else {
-              MunchorSaves.leaseLost = true;
-              store.transaction.abort();
-            }
-          };
+        if (withTable) {
+          rowIds = MunchorSaves.recordRowsStored(store, mount.mountpoint, function () {
+            refused = MunchorSaves.storedElsewhere = true;
+            try { store.transaction.abort(); } catch (e) {}  // given up already
+          });
         }
+        // Written only while the lock is this tab's; otherwise nothing of
+        // this copy is kept.
+        MunchorSaves.leaseHeld(store, lease);
         paths.forEach(function (path) {
           if (toStore) {
             IDBFS.loadLocalEntry(path, function (error, entry) {
@@ -267,11 +123,28 @@ var MunchorSaves = {
           }
         });
         removed.forEach(function (path) { store.delete(path); });
-      }).then(function () { return { seen: settle(), wrote: toStore }; });
+      }).then(function () {
+        MunchorSaves.rowsStored(rowIds);
+        return { seen: settle(), wrote: toStore };
+      }, function (e) {
+        if (!refused) throw e;
+        // The table in the store holds this page's rows already: they are
+        // forgotten, and the page's folder takes the stored files back.
+        MunchorSaves.rowsStored(rowIds);
+        return MunchorSaves.restore(sets.remote.db, paths).then(function () {
+          var stored = new Error('the rows were stored by another tab');
+          stored.rowsStoredElsewhere = true;
+          throw stored;
+        });
+      });
     }).then(function (copy) {
       MunchorSaves.seen = copy.seen;
       if (copy.wrote) MunchorSaves.stored();
     }, function (e) {
+      if (e && e.rowsStoredElsewhere) {
+        err('Another tab stored this tab\'s unsaved high-score rows first: they are not stored again');
+        throw e;
+      }
       if (toStore && MunchorSaves.leaseLost) {
         // No failure of the store: the save is read again and merged.
         err('Another tab took the saved files\' lock while this one was held up: ' +
@@ -283,6 +156,17 @@ var MunchorSaves = {
       MunchorSaves.storeFailed(e);
       throw e;
     });
+  },
+
+  // The page's files at these paths as the store holds them.
+  restore: function (db, paths) {
+    return MunchorIdbfs.done(db, 'readonly', function (store) {
+      paths.forEach(function (path) {
+        IDBFS.loadRemoteEntry(store, path, function (error, entry) {
+          if (!error && MunchorIdbfs.usable(entry)) IDBFS.storeLocalEntry(path, entry, function () {});
+        });
+      });
+    }).catch(function () {});
   },
 
   // The page's folder as path -> time, as a copy leaves it.
@@ -297,145 +181,9 @@ var MunchorSaves = {
     return times;
   },
 
-  // True once after a write found the folder's lock taken by another tab
-  // (src/platform/FolderLock.browser.cpp): the game saves again at once.
-  takeLeaseLost: function () {
-    var lost = MunchorSaves.leaseLost;
-    MunchorSaves.leaseLost = false;
-    return lost;
-  },
-
-  reason: function (e) {
-    return e && e.message ? (e.name && e.name !== 'Error' ? e.name + ': ' : '') + e.message
-                          : String(e);
-  },
-
-  // The one line on the page while the store fails, gone once a save is
-  // stored again.
-  failureShown: false,
-  storeFailed: function (e) {
-    var why = e && e.name === 'QuotaExceededError' ? 'its storage for this site is full'
-                                                   : 'its storage failed (' + MunchorSaves.reason(e) + ')';
-    MunchorSaves.failureShown = true;
-    MunchorSaves.showLine('Scores cannot be kept in this browser: ' + why + '.');
-  },
-  stored: function () {
-    if (!MunchorSaves.failureShown) return;
-    MunchorSaves.failureShown = false;
-    MunchorSaves.showLine(null);
-  },
-  showLine: function (line) {
-    if (window.munchorPage && window.munchorPage.showSavesLine)
-      window.munchorPage.showSavesLine(line);
-  },
-
-  // This run's high-score rows not yet saved (src/platform/RowsLeft), kept
-  // in localStorage as the page is left (pagehide; freeze, where a hidden
-  // page may be discarded without one), as IndexedDB's writes are not done
-  // at once; the next start takes every page's rows in.  Shown again, the
-  // page takes its own back.  A page's rows are taken once, by whichever
-  // page comes first: another page's start or the page itself coming back
-  // (a frozen page wakes).  Both take them under one lock, and a page that
-  // finds its rows taken by another leaves them to it (the game forgets
-  // them).  A record the game cannot read is set aside under a key of its
-  // own and said once on the page's line.
-  LeftKey: 'munchor-vesper rows left ',
-  AsideKey: 'munchor-vesper rows set aside ',
-  LeftLock: 'rows left',
-  rowsIfLeft: '',
-  leftKept: false,     // this page's record was written and not yet taken back
-  leftTaken: false,    // another page took it
-  comingBack: null,    // the promise of taking it back
-  takenIn: [],         // records taken at the start: { key, text }
-  keepIfLeft: function (text) { MunchorSaves.rowsIfLeft = text; },
-  leave: function () {
-    if (!MunchorSaves.rowsIfLeft) return;
-    try {
-      localStorage.setItem(MunchorSaves.LeftKey + MunchorSaves.tab, MunchorSaves.rowsIfLeft);
-      MunchorSaves.leftKept = true;
-    } catch (e) {}  // a browser that keeps no localStorage for the page
-  },
-  // Under the lock, so that another page's start takes them or this page
-  // does, never both.
-  // Resolves true once the work was done, false when the lock was not had.
-  leftWait: 10000,     // the game's own wait for a lock, given at its start
-  underLeftLock: function (work) {
-    return MunchorSaves.lock(MunchorSaves.LeftLock, true, MunchorSaves.leftWait).then(function (id) {
-      if (id < 0) return false;
-      try { work(); } finally { MunchorSaves.release(id); }
-      return true;
-    });
-  },
-  back: function () {
-    if (!MunchorSaves.leftKept || MunchorSaves.comingBack) return;
-    MunchorSaves.comingBack = MunchorSaves.underLeftLock(function () {
-      MunchorSaves.leftKept = false;
-      try {
-        var key = MunchorSaves.LeftKey + MunchorSaves.tab;
-        if (localStorage.getItem(key) === null) MunchorSaves.leftTaken = true;
-        else localStorage.removeItem(key);
-      } catch (e) {}
-    }).then(function (done) {
-      MunchorSaves.comingBack = null;
-      if (!done) MunchorSaves.back();  // another page holds it long: once more
-    });
-  },
-  // Waits for the page's coming back, then true once when another page
-  // took this page's rows: they are its to save now.
-  takeLeftTaken: function () {
-    return (MunchorSaves.comingBack || Promise.resolve()).then(function () {
-      var taken = MunchorSaves.leftTaken;
-      MunchorSaves.leftTaken = false;
-      return taken;
-    });
-  },
-  takeLeft: function (wait) {
-    MunchorSaves.leftWait = wait;
-    return MunchorSaves.underLeftLock(function () {
-      try {
-        var keys = [];
-        for (var i = 0; i < localStorage.length; i++) {
-          var key = localStorage.key(i);
-          if (key.indexOf(MunchorSaves.LeftKey) === 0) keys.push(key);
-        }
-        keys.forEach(function (key) {
-          MunchorSaves.takenIn.push({ key: key, text: localStorage.getItem(key) });
-          localStorage.removeItem(key);
-        });
-      } catch (e) {}
-    });
-  },
-  // The next record taken in, as bytes the game reads (the game's files are
-  // Latin-1): a character beyond one byte, or a zero, becomes 127, which
-  // no name holds.
-  nextTakenIn: function () {
-    var record = MunchorSaves.takenIn[0];
-    if (!record) return null;
-    return record.text.replace(/[^\u0001-\u00ff]/g, '\u007f');
-  },
-  // The record last given is taken, or set aside with the reason the game
-  // could not read it.
-  doneTakenIn: function (why) {
-    var record = MunchorSaves.takenIn.shift();
-    if (!record || why === null) return;
-    var aside = MunchorSaves.AsideKey + record.key.slice(MunchorSaves.LeftKey.length);
-    var kept = true;
-    try { localStorage.setItem(aside, record.text); } catch (e) { kept = false; }
-    var line = 'Rows a page of the game left could not be read (' + why + '): ' +
-               (kept ? 'they were set aside in localStorage as "' + aside + '".'
-                     : 'the browser would not keep them aside.');
-    err(line);
-    MunchorSaves.showLine(line);
-  },
-
   // The game's flush of a saved file (fsync) stores the folder the same
   // way, and reports whether it could (web/fsync.js passes it on).
   syncfs: function (mount, populate, callback) {
     MunchorSaves.copyNewer(!populate).then(function () { callback(null); }, callback);
   },
-};
-
-window.addEventListener('pagehide', MunchorSaves.leave);
-document.addEventListener('freeze', MunchorSaves.leave);
-window.addEventListener('pageshow', MunchorSaves.back);
-document.addEventListener('resume', MunchorSaves.back);
+});

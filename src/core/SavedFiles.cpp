@@ -21,7 +21,7 @@
 #include "Folders.h"
 #include "Game.h"
 #include "Recording.h"
-#include "RowsLeft.h"
+#include "UnsavedRows.h"
 #include "SavedReplays.h"
 #include "UserFolders.h"
 
@@ -582,7 +582,7 @@ void MarkRowsSaved() { std::memset(TheGame->HighScoreRowAdded, 0, sizeof TheGame
 // Rows this run kept for an ending without a word that another run took in
 // after all (the page was frozen, not closed) are that run's to save.
 void ForgetRowsTakenElsewhere() {
-    if (!RowsKeptWereTaken()) return;
+    if (!UnsavedRowsStoredElsewhere()) return;
     MarkRowsSaved();
     TheUserFolders->HighScoreTextNotSaved.clear();
 }
@@ -614,22 +614,32 @@ void LoadHighScores(const std::string& folder) {
 
 // Rows that runs left unsaved when they ended without a word count as this
 // run's: ranked into the tables and saved with its own rows.
-void TakeInRowsLeft() {
-    for (const std::string& text : TakeRowsLeft()) {
+void TakeInUnsavedRows() {
+    const char* folder = TheUserFolders->SharedDocumentsFolder;
+    if (!folder || !folder[0]) return;
+    for (const UnsavedRowsOfAPage& kept : TakeUnsavedRows(std::string(folder) + HighScoreFileName)) {
         HighScoreTables left;
-        ParseWaitingRows(text, left);
+        ParseWaitingRows(kept.Rows, left);
         PutTables(MergeAddedRows(left, TablesOf(*TheGame)), *TheGame);
+        for (const std::string& replay : kept.Replays) KeepReplayOfRowTakenIn(replay);
     }
 }
 
 // The rows to keep should the run end now without a word: this run's rows
-// not yet saved, told to the platform when they change.
+// not yet saved, with their replays, told to the platform when they change.
 void KeepRowsNotSaved() {
     HighScoreTables now = TablesOf(*TheGame);
-    std::string rows = TablesGainedRows(now) ? FormatWaitingRows(now) : "";
-    if (rows == TheUserFolders->RowsKeptIfLeft) return;
-    TheUserFolders->RowsKeptIfLeft = rows;
-    KeepRowsIfLeft(rows);
+    bool gained = TablesGainedRows(now);
+    std::string rows = gained ? FormatWaitingRows(now) : "";
+    std::vector<std::string> replays;
+    if (gained) replays = ReplaysOfRows(now);
+    // What was kept last: the rows, then the size of each replay (a row's
+    // replay arrives with its row or just after it).
+    std::string kept = rows;
+    for (const std::string& replay : replays) kept += " " + std::to_string(replay.size());
+    if (kept == TheUserFolders->UnsavedRowsKept) return;
+    TheUserFolders->UnsavedRowsKept = kept;
+    KeepUnsavedRows(rows, replays);
 }
 }  // namespace
 
@@ -644,7 +654,7 @@ void LoadSettingsAndHighScores() {
 
     folder = folders.SharedDocumentsFolder;
     if (!folder.empty()) LoadHighScores(folder);
-    TakeInRowsLeft();
+    TakeInUnsavedRows();
 }
 
 void SaveSettingsAndHighScores() {

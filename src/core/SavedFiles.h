@@ -82,6 +82,6 @@ int ReadSavedNumber(const char* text);
 // failed keeps its rows as this run's and is tried again at the next save
 // (an option's or a new row's) and at the exit, not at every frame.  The
 // rows not yet saved, a row whose name is being typed among them, are kept
-// for a run that ends without a word (RowsLeft), and the next start ranks
+// for a run that ends without a word (UnsavedRows), and the next start ranks
 // such rows into the tables it read as rows of its own, to be saved.
 void SaveChangedFiles();

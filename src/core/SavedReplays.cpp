@@ -75,7 +75,53 @@ void CountRows(const HighScoreTables& tables, bool addedOnly, std::map<std::stri
                 rows[RowPart(mode, tables.Names[mode][row], tables.Levels[mode][row],
                              tables.Scores[mode][row])]++;
 }
+// The rows that `rows` marks as added, each with the newest finished game
+// not yet given a row that made it.
+struct RowGame {
+    int Mode, Row;
+    const UserFolders::FinishedGame* Game;
+};
+std::vector<RowGame> GamesOfRows(const HighScoreTables& rows) {
+    std::vector<RowGame> found;
+    if (!TheUserFolders) return found;
+    const auto& games = TheUserFolders->FinishedGames;
+    std::vector<bool> used(games.size(), false);
+    for (int mode = 0; mode < GameModeCount; mode++)
+        for (int row = 0; row < HighScoreRows; row++) {
+            if (!rows.Added[mode][row]) continue;
+            for (size_t i = games.size(); i-- > 0;) {
+                const UserFolders::FinishedGame& game = games[i];
+                if (used[i] || game.Mode != mode || game.Score != rows.Scores[mode][row] ||
+                    game.Level != rows.Levels[mode][row])
+                    continue;
+                used[i] = true;
+                found.push_back({mode, row, &game});
+                break;
+            }
+        }
+    return found;
+}
 }  // namespace
+
+std::vector<std::string> ReplaysOfRows(const HighScoreTables& rows) {
+    std::vector<std::string> replays;
+    for (const RowGame& found : GamesOfRows(rows)) replays.push_back(found.Game->Replay);
+    return replays;
+}
+
+void KeepReplayOfRowTakenIn(const std::string& bytes) {
+    if (!TheUserFolders) return;
+    Replay replay;
+    std::string error;
+    if (bytes.size() > LargestReplayFileBytes) error = "it is larger than a replay";
+    if (error.empty() && ParseReplay(bytes, replay, error) && replay.GameMode < GameModeCount) {
+        TheUserFolders->FinishedGames.push_back(
+            {replay.GameMode, replay.Outcome.Level, replay.Outcome.Score, bytes});
+        return;
+    }
+    if (error.empty()) error = "its game mode is none of the game's";
+    fprintf(stderr, "A replay kept with rows a run left is not kept: %s\n", error.c_str());
+}
 
 std::string ReplayFileName(int mode, const char* name, Uint16 level, Uint32 score,
                            const std::string& replay) {
@@ -107,29 +153,13 @@ void KeepReplayOfFinishedGame(const Replay& replay) {
 }
 
 void SaveReplaysOfRows(const std::string& folder, const HighScoreTables& rows) {
-    if (!TheUserFolders || TheUserFolders->FinishedGames.empty()) return;
-    const auto& games = TheUserFolders->FinishedGames;
-    std::vector<bool> used(games.size(), false);
-    std::vector<std::string> names, replays;
-    for (int mode = 0; mode < GameModeCount; mode++)
-        for (int row = 0; row < HighScoreRows; row++) {
-            if (!rows.Added[mode][row]) continue;
-            // The newest game not yet given a row that made this one.
-            for (size_t i = games.size(); i-- > 0;) {
-                const UserFolders::FinishedGame& game = games[i];
-                if (used[i] || game.Mode != mode || game.Score != rows.Scores[mode][row] ||
-                    game.Level != rows.Levels[mode][row])
-                    continue;
-                used[i] = true;
-                names.push_back(ReplayFileName(mode, rows.Names[mode][row], game.Level, game.Score,
-                                               game.Replay));
-                replays.push_back(game.Replay);
-                break;
-            }
-        }
-    if (names.empty() || !HaveReplaysFolder(folder)) return;
-    for (size_t i = 0; i < names.size(); i++)
-        WriteReplay(ReplaysFolder(folder) + names[i], replays[i], FolderIsShared(folder));
+    std::vector<RowGame> found = GamesOfRows(rows);
+    if (found.empty() || !HaveReplaysFolder(folder)) return;
+    for (const RowGame& row : found)
+        WriteReplay(ReplaysFolder(folder) + ReplayFileName(row.Mode, rows.Names[row.Mode][row.Row],
+                                                           row.Game->Level, row.Game->Score,
+                                                           row.Game->Replay),
+                    row.Game->Replay, FolderIsShared(folder));
 }
 
 void CopyReplaysOfRows(const std::string& from, const std::string& to, const HighScoreTables& rows) {

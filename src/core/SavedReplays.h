@@ -11,6 +11,7 @@
 // it.  Other files there are left alone and never read by a save.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "Replay.h"
 #include "SavedFiles.h"
@@ -21,6 +22,14 @@ void KeepFinishedGame(Uint8 mode, Uint32 score, Uint16 level, const std::string&
 // The same for a finished game's replay as the recording hands it over
 // (the recording's ReplayFinishedHook; a watched replay is never handed).
 void KeepReplayOfFinishedGame(const Replay& replay);
+
+// The replays of the rows that `rows` marks as added, each the newest
+// finished game not yet given a row that made it (rows without one have
+// none): kept with the rows should the run end without a word.
+std::vector<std::string> ReplaysOfRows(const HighScoreTables& rows);
+// A replay kept with rows that a run left unsaved, taken in with them: kept
+// with its row when the row is saved.  One that cannot be read is one line.
+void KeepReplayOfRowTakenIn(const std::string& replay);
 
 // The name of a row's replay file, for the row and the replay's bytes.
 std::string ReplayFileName(int mode, const char* name, Uint16 level, Uint32 score,

@@ -22,8 +22,8 @@ public:
     // at the next save rather than at every frame; empty after a save.
     std::string HighScoreTextNotSaved;
     // This run's rows not yet saved, as last kept for a run that ends
-    // without a word (RowsLeft).
-    std::string RowsKeptIfLeft;
+    // without a word (UnsavedRows), followed by the sizes of their replays.
+    std::string UnsavedRowsKept;
     // This run's finished games that may have won a row, newest last, each
     // with its replay's bytes, to keep with its row when the row is saved.
     struct FinishedGame {

@@ -207,6 +207,71 @@ TEST_F(KeptReplays, AWaitingRowKeepsItsReplayUntilItMovesIn) {
     EXPECT_EQ(FilesIn(Own + "replays"), std::vector<std::string>{}) << "the row waits no more";
 }
 
+// Rows a run kept unsaved (a browser page left before its save) go with
+// the replays of their games; the run that takes the rows in keeps each
+// replay it can read and saves it with its row.  A replay it cannot read
+// is one line, and its row is saved all the same.
+TEST_F(KeptReplays, ReplaysKeptWithUnsavedRowsAreSavedWithThemByTheRunThatTakesThemIn) {
+    Replay game;
+    game.Version = ReplayFormatVersion;
+    game.GameVersion = ReplayGameVersion;
+    game.Generator = RandomStateForSeed(5);
+    game.GameMode = 0;
+    game.GameSpeed = 1;
+    game.MazeHash = 1;
+    game.DebugUsed = 0;
+    game.Frames.assign(40, ReplayInput{0, 0});
+    game.Outcome = {4500, 3, 0, 450, {10, 20, 30}, {{5, 4500}}};
+    const std::string bytes = FormatReplay(game);
+    std::vector<std::string> kept;
+    {
+        TestWorld world;
+        UserFolders folders;
+        TheUserFolders = &folders;
+        LoadSettingsAndHighScores();
+        WinRow("Ann", 4500, bytes);
+        KeepFinishedGame(0, 50, 1, "a later game that won nothing");
+        kept = ReplaysOfRows(TablesOf(*TheGame));
+    }
+    EXPECT_EQ(kept, std::vector<std::string>{bytes}) << "the row's own game, not the later one";
+
+    const struct {
+        const char* what;
+        std::string replay;
+        const char* line;  // the one line said, or "" when the replay is kept
+    } cases[] = {
+        {"the row's game", bytes, ""},
+        {"cut short", bytes.substr(0, bytes.size() / 2), "A replay kept with rows a run left is not kept: "},
+        {"no replay", "1\nAnn\n3\n4500\n", "A replay kept with rows a run left is not kept: not a replay"},
+        {"larger than any", std::string(LargestReplayBytes + 1, 'M'),
+         "A replay kept with rows a run left is not kept: it is larger than a replay\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        system(("rm -rf '" + Shared + "replays'").c_str());
+        WriteFile(Table, std::string("Old\n4\n4200\nLow\n1\n100\n\n0\n0\n\n0\n0\n\n0\n0\n") + DefaultRows);
+        TestWorld world;
+        UserFolders folders;
+        TheUserFolders = &folders;
+        LoadSettingsAndHighScores();
+        WinRow("Ann", 4500, "");  // the row as taken in: no game of this run's
+        TheUserFolders->FinishedGames.clear();
+        static std::string replay;
+        replay = c.replay;
+        std::string said = CapturedError([] { KeepReplayOfRowTakenIn(replay); });
+        if (*c.line)
+            EXPECT_EQ(said.rfind(c.line, 0), 0u) << said;
+        else
+            EXPECT_EQ(said, "");
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), *c.line ? 1 : 0) << said;
+        EXPECT_EQ(CapturedError(SaveSettingsAndHighScores), "");
+        EXPECT_EQ(ReadFile(Table).substr(0, 11), "Ann\n3\n4500\n") << "the row is saved all the same";
+        EXPECT_EQ(FilesIn(Shared + "replays"),
+                  *c.line ? std::vector<std::string>{}
+                          : std::vector<std::string>{FileOf("Ann", 4500, bytes)});
+    }
+}
+
 // A run that watches a replay writes no saved file, whatever its options
 // and tables came to: the watched game's row and options are not the
 // player's.

@@ -6,13 +6,16 @@ it from the start in the game, with the page's line saying so.  A file in
 the replays folder that the game's reader does not take (cut short,
 changed, too large, no replay at all), and a damaged last game, are left
 out of the list, the rest of it as it was.  Esc closes the list and does
-not reach the game.
+not reach the game.  A row kept in localStorage as its page was left (its
+save refused) keeps its replay: the next page stores both, and the row it
+pushes off the table takes its own replay with it.
 
 Run: /usr/bin/python3 -m unittest discover -s tests/web -p 'test_kept_replays.py'
 (needs the site built by scripts/build-web.sh; MUNCHOR_SHOTS=<folder>
 keeps a picture of the list).
 """
 import os
+import re
 import sys
 import unittest
 
@@ -20,6 +23,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import journeys as j  # noqa: E402
 import test_saves as saves  # noqa: E402
+from test_unsaved_rows import RECORDS  # noqa: E402
+from test_saves_failing import STORE_FAULTS  # noqa: E402
 
 NAME = "kept"
 FOLDER = "/munchor-vesper/replays"
@@ -64,6 +69,53 @@ Module.FS.writeFile('/munchor-vesper/last.replay', bytes);
 """
 OPEN_LIST = "document.getElementById('kept-open').click();"
 CLOSE_LIST = "document.querySelector('#kept-view .kept-close').click();"
+
+# The game's folder's stored files under a folder: { path: first bytes }.
+# With a path and bytes (a Latin-1 string), stores that file first, with
+# its folder, as a tab of the game would.
+STORED_UNDER = r"""
+const [folder, path, bytes, done] = arguments;
+const request = indexedDB.open('/munchor-vesper');
+request.onsuccess = () => {
+  const db = request.result;
+  const transaction = db.transaction(['FILE_DATA'], path ? 'readwrite' : 'readonly');
+  const store = transaction.objectStore('FILE_DATA');
+  if (path) {
+    store.put({timestamp: new Date(), mode: 0o40755}, folder);
+    store.put({timestamp: new Date(), mode: 0o100644,
+               contents: Uint8Array.from(bytes, (c) => c.charCodeAt(0))}, path);
+  }
+  const found = {};
+  store.openCursor().onsuccess = (event) => {
+    const cursor = event.target.result;
+    if (!cursor) return;
+    if (String(cursor.key).startsWith(folder + '/'))
+      found[cursor.key] = String.fromCharCode(...cursor.value.contents.slice(0, 4));
+    cursor.continue();
+  };
+  transaction.oncomplete = () => { db.close(); done(found); };
+};
+"""
+REPLAY_MAGIC = "MVRP"
+
+
+def stored_replays(page, plant=None, data=""):
+    return page.driver.execute_async_script(STORED_UNDER, FOLDER, plant, data)
+
+
+def row_part(mode, name, level, score):
+    """The row's part of its replay file's name: FNV-1a, 64 bits, of the row."""
+    hash_ = 14695981039346656037
+    for byte in ("%d\n%s\n%d\n%d\n" % (mode, name, level, score)).encode("latin-1"):
+        hash_ = ((hash_ ^ byte) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return "%016x" % hash_
+
+
+def table_row(text, name):
+    """(mode, level, score) of the named row of a stored table's text."""
+    lines = text.split("\n")
+    at = lines.index(name)
+    return (at // 3 // 5, int(lines[at + 1]), int(lines[at + 2]))
 
 
 def save_shot(page, name):
@@ -130,6 +182,63 @@ class KeptReplays(browser.BrowserTestCase):
         page.begin()
         page.wait_screen(j.PLAYING)
         self.assertFalse(page.script(BUTTON_SHOWN), "the list's button shows in a watched game")
+
+    def test_a_row_kept_as_its_page_was_left_keeps_its_replay(self):
+        """A game's row whose save the store refused is kept in localStorage
+        with its replay as the page is left; the next page stores the row
+        and its replay, and the row it pushes off takes its replay along."""
+        page = self.open_browser()
+        page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                    {"source": STORE_FAULTS})
+        page.navigate(page.server.url(page="icon.png"))
+        # Rows of no points, each its own: the game's row ranks first and
+        # pushes the last of its mode off.  The last rows have replays.
+        names = ["Aa", "Bb", "Cc", "Dd", "Ee", "Ff", "Gg", "Hh", "Ii", "Jj"]
+        saves.store(page, saves.SCORES, saves.table_text([(n, 1, 0) for n in names]))
+        last = {mode: FOLDER + "/%s-%016x.replay" % (row_part(mode, name, 1, 0), mode + 1)
+                for mode, name in ((0, "Ee"), (1, "Jj"))}
+        for path in last.values():
+            stored_replays(page, path, REPLAY_MAGIC + "held")
+        page.open(storefault="abort")
+        page.begin()
+        j.through_start_pages(page)
+        j.start_game(page)
+        j.enter_name(page, NAME, frames=j.GAME_FRAMES)
+        page.wait_frames(j.DEAF_FRAMES)
+        self.assertNotIn(NAME, saves.stored(page, saves.SCORES), "the failing store took the row")
+        # Left (a new page of the game), the page keeps its row and replay.
+        page.open()
+        page.begin()
+        table = {}
+
+        def row_stored(p):
+            table["text"] = saves.stored(p, saves.SCORES) or ""
+            return NAME in table["text"].split("\n")
+        page.wait_until(row_stored, "the kept row stored by the next page")
+        mode, level, score = table_row(table["text"], NAME)
+        pushed_off = ("Ee", "Jj")[mode]
+        self.assertNotIn(pushed_off, table["text"].split("\n"), table["text"])
+        ours = row_part(mode, NAME, level, score)
+
+        def replays_settled(p):
+            found = stored_replays(p)
+            return any(ours in path for path in found) and last[mode] not in found
+        page.wait_until(replays_settled, "the row's replay stored, the pushed-off row's gone")
+        found = stored_replays(page)
+        kept = [path for path in found if re.search("/%s-[0-9a-f]{16}\\.replay$" % ours, path)]
+        self.assertEqual(1, len(kept), found)
+        self.assertEqual(REPLAY_MAGIC, found[kept[0]], "the kept replay is a replay")
+        self.assertIn(last[1 - mode], found, "the other mode's row keeps its replay")
+        self.assertEqual({}, page.script(RECORDS), "nothing left kept in localStorage")
+        # The failing store's own lines, said by the first page.
+        self.pages.remove(page)
+        strays = [e for e in page.console_errors() if not re.search(
+            r"Could not (store|save) the (saved files|high scores)|is not kept", e)]
+        self.assertEqual([], strays, "unexpected console errors")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
 
 
 if __name__ == "__main__":

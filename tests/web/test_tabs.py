@@ -14,7 +14,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import journeys  # noqa: E402
 from test_saves import SCORES, store, stored, table_text  # noqa: E402
-from test_rows_left import LEFT  # noqa: E402
+from test_unsaved_rows import LEFT  # noqa: E402
+from test_kept_replays import row_part, stored_replays, table_row  # noqa: E402
 
 
 
@@ -58,6 +59,13 @@ class TwoTabs(browser.BrowserTestCase):
         page.wait_until(both_stored, "both names in the stored table")
         rows = table["text"].split("\n")
         self.assertEqual((1, 1), (rows.count("ann"), rows.count("bob")), table["text"])
+        # Each row keeps the replay of the game that won it.
+        parts = []
+        for name in ("ann", "bob"):
+            mode, level, score = table_row(table["text"], name)
+            parts.append(row_part(mode, name, level, score))
+        page.wait_until(lambda p: all(any(part in path for path in stored_replays(p))
+                                      for part in parts), "both rows' replays stored")
         # The tab that saved last shows both.
         page.wait_until(lambda p: "ann" in p.script(
             "return new TextDecoder('latin1').decode(Module.FS.readFile(arguments[0]));", SCORES),
@@ -103,6 +111,7 @@ class TwoTabs(browser.BrowserTestCase):
         self.addCleanup(server.close)
         page = browser.Chromium(server)
         self.addCleanup(self.quit, page, [r"Another tab took the saved files' lock",
+                                          r"Another tab stored this tab's unsaved high-score rows",
                                           r"Could not save the high scores: .*I/O error"])
         page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                     {"source": browser.page_script("hold-writes.js")})

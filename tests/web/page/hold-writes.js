@@ -2,11 +2,13 @@
 // before the page's own scripts.  With holdwrite=1 in the page's address the
 // first write of the game's stored files waits, its lock held and the table
 // read, until the test calls window.munchorLetWriteGo(), as a tab frozen at
-// that moment waits; window.munchorWriteHeld says it is waiting.  lease=N
+// that moment waits; window.munchorWriteHeld says it is waiting.
+// window.munchorHoldNextWrite() holds the next write the same way.  lease=N
 // shortens the lock's lease to N milliseconds.
 (() => {
   const query = new URLSearchParams(location.search);
   let hold = query.get('holdwrite') === '1';
+  window.munchorHoldNextWrite = () => { hold = true; };
   const trap = (name, fill) => {
     let value;
     Object.defineProperty(window, name, {

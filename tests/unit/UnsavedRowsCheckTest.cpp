@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RowsLeftCheck.h"
+#include "UnsavedRowsCheck.h"
 
 namespace {
 
@@ -37,10 +37,10 @@ const RowsCase RowsCases[] = {
     {"a leading zero", "01\nann\n1\n1\n0\n", "mode 0 has no count of rows from 0 to 5"},
 };
 
-TEST(RowsLeftCheck, TakesOnlyWhatTheGameWrites) {
+TEST(UnsavedRowsCheck, TakesOnlyWhatTheGameWrites) {
     for (const RowsCase& c : RowsCases) {
         std::string why;
-        bool taken = RowsLeftTextIsTheGames(c.Text, why);
+        bool taken = UnsavedRowsTextIsTheGames(c.Text, why);
         EXPECT_EQ(c.Why == nullptr, taken) << c.Name;
         if (c.Why) EXPECT_EQ(c.Why, why) << c.Name;
     }

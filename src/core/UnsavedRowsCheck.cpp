@@ -1,8 +1,8 @@
-// RowsLeftCheck: the strict reader of rows a page kept as it was left.  The
+// UnsavedRowsCheck: the strict reader of rows a page kept as it was left.  The
 // files' own reader forgives (a number is read up to its first other
 // character, a long line is cut); rows that enter a table from outside the
 // game are not forgiven anything.
-#include "RowsLeftCheck.h"
+#include "UnsavedRowsCheck.h"
 
 #include <climits>
 #include <limits>
@@ -46,7 +46,7 @@ bool TypedName(const std::string& line) {
 }
 }  // namespace
 
-bool RowsLeftTextIsTheGames(const std::string& text, std::string& why) {
+bool UnsavedRowsTextIsTheGames(const std::string& text, std::string& why) {
     // A table's file writes a score as an int, a level is the play's counter.
     const long long mostScore = INT_MAX;
     const long long mostLevel = std::numeric_limits<decltype(Tiles::Level)>::max();

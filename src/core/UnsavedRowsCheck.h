@@ -1,5 +1,5 @@
-// RowsLeftCheck: whether a text of rows kept by a page that was left
-// (RowsLeft) is one the game itself could have written.  Such a text comes
+// UnsavedRowsCheck: whether a text of rows kept by a page that was left
+// (UnsavedRows) is one the game itself could have written.  Such a text comes
 // from the browser's localStorage, which any script of the site, an
 // extension or the player may change: a row is taken only when each of its
 // parts is one a game can make.
@@ -12,4 +12,4 @@
 // entry types and no longer than it takes, a level a game reaches, a score
 // as the table's file holds it.  Otherwise why names the first part that
 // is not, in one line.
-bool RowsLeftTextIsTheGames(const std::string& text, std::string& why);
+bool UnsavedRowsTextIsTheGames(const std::string& text, std::string& why);

@@ -5,7 +5,7 @@ rows another page took in does not store them again when it wakes, and a
 record the game could not have written is refused, kept aside and said on
 the page's line.
 
-Run: /usr/bin/python3 -m unittest discover -s tests/web -p 'test_rows_left.py'
+Run: /usr/bin/python3 -m unittest discover -s tests/web -p 'test_unsaved_rows.py'
 (needs the site built by scripts/build-web.sh).
 """
 import os
@@ -38,7 +38,7 @@ def rows_named(text, name):
     return (text or "").split("\n").count(name)
 
 
-class RowsLeft(browser.BrowserTestCase):
+class UnsavedRows(browser.BrowserTestCase):
     def faulty_browser(self):
         page = self.open_browser()
         page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
@@ -107,14 +107,16 @@ class RowsLeft(browser.BrowserTestCase):
         page = self.faulty_browser()
         self.before_the_game(page, {LEFT + "earlier": "1\nann\n3\n450\n0\n"})
         self.start(page, storefault="abort")
-        # A took the row in but could not store it: it is A's to save.
+        # A took the row in but could not store it: it is A's to save, and
+        # stays kept until a page stores it.
         page.wait_until(lambda p: p.script(SAVES_LINE) is not None, "A's failed save said")
-        self.assertEqual({}, page.script(RECORDS))
+        self.assertEqual([LEFT + "earlier"], list(page.script(RECORDS)))
         first = page.driver.current_window_handle
         page.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
         second = page.open_window()
         page.navigate(page.server.url(page="icon.png"))
-        page.wait_until(lambda p: LEFT in " ".join(p.script(RECORDS)), "A's rows kept as it froze")
+        page.wait_until(lambda p: set(p.script(RECORDS)) - {LEFT + "earlier"},
+                        "A's rows kept as it froze")
         self.start(page)
         page.wait_until(lambda p: rows_named(stored(p, SCORES), "ann") == 1, "B stored A's row")
         page.switch_window(first)
@@ -134,8 +136,64 @@ class RowsLeft(browser.BrowserTestCase):
         page.switch_window(second)
         page.wait_frames(2)
         self.expect_errors(page, [r"Could not save the high scores: .*I/O error",
-                                  r"Could not store the saved files in the browser"])
+                                  r"Could not store the saved files in the browser",
+                                  r"Another tab stored this tab's unsaved high-score rows first"])
 
+    def test_a_row_kept_by_a_page_frozen_inside_its_save_is_stored_once(self):
+        """Page A takes a row in but cannot store it (the store is full);
+        the store works again, and A is frozen inside its next save (its
+        lock held, the table read), keeping the row as it freezes.  Page B,
+        opened meanwhile, takes the kept row in but cannot save while A
+        holds the lock.  A wakes and stores the row; B then saves again (an
+        option): the row is in the table once, and no page keeps it."""
+        page = self.faulty_browser()
+        page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                    {"source": browser.page_script("hold-writes.js")})
+        self.before_the_game(page, {LEFT + "earlier": "1\nann\n3\n450\n0\n"})
+        self.start(page, storefault="abort")
+        page.wait_until(lambda p: p.script(SAVES_LINE) is not None, "A's failed save said")
+        journeys.choose_on_title(page, "Options")
+        page.wait_screen(journeys.OPTIONS)
+        page.wait_frames(journeys.DEAF_FRAMES)
+        page.hold("Down")
+        page.script("window.munchorStoreFault = null; window.munchorHoldNextWrite();")
+        page.key_down("Right")
+        page.wait_until(lambda p: p.script("return !!window.munchorWriteHeld;"),
+                        "A's save held inside the lock")
+        page.key_up("Right")
+        first = page.driver.current_window_handle
+        page.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
+        second = page.open_window()
+        page.navigate(page.server.url(page="icon.png"))
+        page.wait_until(lambda p: set(p.script(RECORDS)) - {LEFT + "earlier"},
+                        "A's rows kept as it froze")
+        self.start(page)
+        page.wait_until(lambda p: any("another tab of the game holds it" in e
+                                      for e in p.console_errors()),
+                        "B's save kept out by A's lock")
+        self.assertNotIn("ann", stored(page, SCORES))
+        page.switch_window(first)
+        page.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
+        page.script("window.munchorLetWriteGo();")
+        page.wait_until(lambda p: rows_named(stored(p, SCORES), "ann") == 1, "A stored its row")
+        page.wait_until(lambda p: stored(p, SETTINGS) == "1\n2\n1\n1\n64\n64\n",
+                        "A's option stored")
+        page.switch_window(second)
+        journeys.choose_on_title(page, "Options")
+        page.wait_screen(journeys.OPTIONS)
+        page.wait_frames(journeys.DEAF_FRAMES)
+        page.hold("Down")
+        page.hold("Right")
+        page.hold("Right")
+        page.wait_until(lambda p: stored(p, SETTINGS) not in (None, "1\n2\n1\n1\n64\n64\n"),
+                        "B's option stored")
+        page.wait_frames(journeys.DEAF_FRAMES)
+        table = stored(page, SCORES)
+        self.assertEqual((1, 9), (rows_named(table, "ann"), rows_named(table, "Nil")), table)
+        self.assertEqual({}, page.script(RECORDS))
+        self.expect_errors(page, [r"Could not save the high scores: .*(another tab|I/O error)",
+                                  r"Could not store the saved files in the browser",
+                                  r"Another tab stored this tab's unsaved high-score rows first"])
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -1,9 +1,0 @@
-// RowsLeft on the desktop: every ending saves the files (ProgramEnd), so
-// nothing is kept here.
-#include "RowsLeft.h"
-
-void KeepRowsIfLeft(const std::string&) {}
-
-std::vector<std::string> TakeRowsLeft() { return {}; }
-
-bool RowsKeptWereTaken() { return false; }
