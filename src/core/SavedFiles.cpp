@@ -21,8 +21,8 @@
 #include "Folders.h"
 #include "Game.h"
 #include "Recording.h"
-#include "UnsavedRows.h"
 #include "SavedReplays.h"
+#include "UnsavedRows.h"
 #include "UserFolders.h"
 
 namespace {
