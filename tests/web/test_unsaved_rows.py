@@ -38,6 +38,20 @@ def rows_named(text, name):
     return (text or "").split("\n").count(name)
 
 
+def to_game_speed(page):
+    """From the title to the options' Game Speed line."""
+    journeys.choose_on_title(page, "Options")
+    page.wait_screen(journeys.OPTIONS)
+    page.wait_frames(journeys.DEAF_FRAMES)
+    page.hold("Down")
+
+
+def wake(page, handle):
+    """Back to the frozen page of that window, awake."""
+    page.switch_window(handle)
+    page.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
+
+
 class UnsavedRows(browser.BrowserTestCase):
     def faulty_browser(self):
         page = self.open_browser()
@@ -57,6 +71,18 @@ class UnsavedRows(browser.BrowserTestCase):
         page.open(**query)
         page.begin()
         journeys.through_start_pages(page)
+
+    def freeze_and_open_another(self, page):
+        """Freezes this page (A) and opens page B of the game in another
+        window once A has kept its rows as it froze: (A's window, B's)."""
+        first = page.driver.current_window_handle
+        page.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
+        second = page.open_window()
+        page.navigate(page.server.url(page="icon.png"))
+        page.wait_until(lambda p: set(p.script(RECORDS)) - {LEFT + "earlier"},
+                        "A's rows kept as it froze")
+        self.start(page)
+        return first, second
 
     def expect_errors(self, page, allowed):
         errors = page.console_errors()
@@ -111,21 +137,11 @@ class UnsavedRows(browser.BrowserTestCase):
         # stays kept until a page stores it.
         page.wait_until(lambda p: p.script(SAVES_LINE) is not None, "A's failed save said")
         self.assertEqual([LEFT + "earlier"], list(page.script(RECORDS)))
-        first = page.driver.current_window_handle
-        page.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
-        second = page.open_window()
-        page.navigate(page.server.url(page="icon.png"))
-        page.wait_until(lambda p: set(p.script(RECORDS)) - {LEFT + "earlier"},
-                        "A's rows kept as it froze")
-        self.start(page)
+        first, second = self.freeze_and_open_another(page)
         page.wait_until(lambda p: rows_named(stored(p, SCORES), "ann") == 1, "B stored A's row")
-        page.switch_window(first)
-        page.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
+        wake(page, first)
         page.script("window.munchorStoreFault = null;")
-        journeys.choose_on_title(page, "Options")
-        page.wait_screen(journeys.OPTIONS)
-        page.wait_frames(journeys.DEAF_FRAMES)
-        page.hold("Down")
+        to_game_speed(page)
         page.hold("Right")
         page.wait_until(lambda p: stored(p, SETTINGS) == "1\n2\n1\n1\n64\n64\n",
                         "A's option stored")
@@ -152,37 +168,24 @@ class UnsavedRows(browser.BrowserTestCase):
         self.before_the_game(page, {LEFT + "earlier": "1\nann\n3\n450\n0\n"})
         self.start(page, storefault="abort")
         page.wait_until(lambda p: p.script(SAVES_LINE) is not None, "A's failed save said")
-        journeys.choose_on_title(page, "Options")
-        page.wait_screen(journeys.OPTIONS)
-        page.wait_frames(journeys.DEAF_FRAMES)
-        page.hold("Down")
+        to_game_speed(page)
         page.script("window.munchorStoreFault = null; window.munchorHoldNextWrite();")
         page.key_down("Right")
         page.wait_until(lambda p: p.script("return !!window.munchorWriteHeld;"),
                         "A's save held inside the lock")
         page.key_up("Right")
-        first = page.driver.current_window_handle
-        page.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
-        second = page.open_window()
-        page.navigate(page.server.url(page="icon.png"))
-        page.wait_until(lambda p: set(p.script(RECORDS)) - {LEFT + "earlier"},
-                        "A's rows kept as it froze")
-        self.start(page)
+        first, second = self.freeze_and_open_another(page)
         page.wait_until(lambda p: any("another tab of the game holds it" in e
                                       for e in p.console_errors()),
                         "B's save kept out by A's lock")
         self.assertNotIn("ann", stored(page, SCORES))
-        page.switch_window(first)
-        page.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
+        wake(page, first)
         page.script("window.munchorLetWriteGo();")
         page.wait_until(lambda p: rows_named(stored(p, SCORES), "ann") == 1, "A stored its row")
         page.wait_until(lambda p: stored(p, SETTINGS) == "1\n2\n1\n1\n64\n64\n",
                         "A's option stored")
         page.switch_window(second)
-        journeys.choose_on_title(page, "Options")
-        page.wait_screen(journeys.OPTIONS)
-        page.wait_frames(journeys.DEAF_FRAMES)
-        page.hold("Down")
+        to_game_speed(page)
         page.hold("Right")
         page.hold("Right")
         page.wait_until(lambda p: stored(p, SETTINGS) not in (None, "1\n2\n1\n1\n64\n64\n"),
@@ -194,6 +197,7 @@ class UnsavedRows(browser.BrowserTestCase):
         self.expect_errors(page, [r"Could not save the high scores: .*(another tab|I/O error)",
                                   r"Could not store the saved files in the browser",
                                   r"Another tab stored this tab's unsaved high-score rows first"])
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
