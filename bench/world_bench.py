@@ -6,8 +6,15 @@ side (a private cluster, as the tests make one):
   latency percentiles, errors);
 - verification: games a second verified by the workers (one per core),
   submitted all at once;
-- submissions while reads go on: 20 a second for 20 s with wrk reading the
-  tables beside them (time from submission to answer, none lost).
+- submissions while reads go on: 20 a second for 4 s with wrk reading the
+  tables beside them (time from submission to answer, none lost);
+- the same on PostgreSQL with two API servers and two verifying servers
+  (one worker each, as many as one server's two), the submissions and the
+  reads shared between the API servers.
+
+Beside each verification figure stands the CPU time a game cost: the
+server's, its re-play launchers' and their children's, and on PostgreSQL the
+database's, so that a loaded machine's figures can still be compared.
 
 Usage: world_bench.py BUILD_DIR (run from the build folder's parent; bench/run-world.sh does it)."""
 import base64
@@ -35,7 +42,42 @@ SUBMIT_RATE, SUBMIT_SECONDS = 20, 4
 VERIFY_GAMES = 30
 
 
-def start_server(db, folder, *extra):
+TICKS = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_seconds(pid):
+    """CPU time of a process and of its reaped children."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return 0.0
+    return sum(int(value) for value in fields[11:15]) / TICKS
+
+
+def tree_cpu_seconds(pids):
+    """The processes, their children (a server's re-play launchers) and those children's reaped children."""
+    total = 0.0
+    for pid in pids:
+        total += cpu_seconds(pid)
+        try:
+            with open(f"/proc/{pid}/task/{pid}/children") as f:
+                total += sum(cpu_seconds(int(child)) for child in f.read().split())
+        except OSError:
+            pass
+    return total
+
+
+def postgres_pids(address):
+    """The cluster's postmaster and its backends."""
+    folder = re.search(r"host=([^&]+)", address).group(1)
+    with open(os.path.join(folder, "data", "postmaster.pid")) as f:
+        postmaster = int(f.readline())
+    with open(f"/proc/{postmaster}/task/{postmaster}/children") as f:
+        return [postmaster] + [int(child) for child in f.read().split()]
+
+
+def start_server(db, folder, *extra, line=r"serving http://127\.0\.0\.1:(\d+)"):
     log = open(os.path.join(folder, f"server-{time.monotonic_ns()}.log"), "w+")
     process = subprocess.Popen([SERVER, "--db", db, "--listen", "127.0.0.1:0", "--key-file",
                                 os.path.join(folder, "world.key"), "--tickets-per-minute", "0",
@@ -43,9 +85,9 @@ def start_server(db, folder, *extra):
                                stderr=log, cwd=BUILD)
     for _ in range(600):
         log.seek(0)
-        found = re.search(r"serving http://127\.0\.0\.1:(\d+)", log.read())
+        found = re.search(line, log.read())
         if found:
-            return process, int(found.group(1))
+            return process, int(found.group(1)) if found.groups() else None
         if process.poll() is not None:
             raise SystemExit("server did not start")
         time.sleep(0.05)
@@ -79,14 +121,24 @@ def submit(port, ticket, replay, name="BENCH"):
     return status, body, time.monotonic() - began
 
 
-def wrk(port, seconds, connections=32):
-    out = subprocess.run(["wrk", "-t2", f"-c{connections}", f"-d{seconds}s", "--latency",
+def wrk_one(port, seconds, connections, threads):
+    out = subprocess.run(["wrk", f"-t{threads}", f"-c{connections}", f"-d{seconds}s", "--latency",
                           f"http://127.0.0.1:{port}/v1/tables/standard"], capture_output=True, text=True).stdout
     rate = float(re.search(r"Requests/sec:\s+([\d.]+)", out).group(1))
     p99 = re.search(r"99%\s+([\d.]+)(us|ms|s)", out)
     scale = {"us": 0.001, "ms": 1, "s": 1000}[p99.group(2)]
     errors = re.search(r"Non-2xx or 3xx responses: (\d+)|Socket errors: (.*)", out)
     return rate, float(p99.group(1)) * scale, errors.group(0) if errors else "none"
+
+
+def wrk(ports, seconds, connections=32):
+    """wrk on each API server at once (the connections shared): summed rate, worst p99, errors."""
+    ports = ports if isinstance(ports, list) else [ports]
+    with concurrent.futures.ThreadPoolExecutor(len(ports)) as pool:
+        runs = list(pool.map(lambda port: wrk_one(port, seconds, connections // len(ports),
+                                                  max(1, 2 // len(ports))), ports))
+    errors = [run[2] for run in runs if run[2] != "none"]
+    return sum(run[0] for run in runs), max(run[1] for run in runs), "; ".join(errors) or "none"
 
 
 def prepared(port, count):
@@ -99,35 +151,61 @@ def prepared(port, count):
     return tickets, replays
 
 
-def measure(db, folder, games):
-    """games: (ticket, (replay, frames)) pairs from tickets of this key, made once for both databases."""
+def measure(db, folder, games, apis=1, verifiers=0):
+    """games: (ticket, (replay, frames)) pairs from tickets of this key, made once for every case.
+    verifiers 0: one server does both; else that many verifying servers of one worker each
+    beside apis API servers."""
     figures = {}
-    process, port = start_server(db, folder)
+    processes, ports = [], []
+    if verifiers:
+        for _ in range(apis):
+            process, port = start_server(db, folder, "--role", "api")
+            processes.append(process)
+            ports.append(port)
+        for _ in range(verifiers):
+            process, _ = start_server(db, folder, "--role", "verifier", "--workers", "1",
+                                      line=r"munchor-world: verifying on")
+            processes.append(process)
+    else:
+        process, port = start_server(db, folder)
+        processes.append(process)
+        ports.append(port)
+    database = postgres_pids(db) if db.startswith("postgresql://") else []
     try:
         verify, rest = games[:VERIFY_GAMES], games[VERIFY_GAMES:]
+        before = tree_cpu_seconds([p.pid for p in processes]), tree_cpu_seconds(database)
         began = time.monotonic()
         with concurrent.futures.ThreadPoolExecutor(len(verify)) as pool:
-            results = list(pool.map(lambda game: submit(port, game[0], game[1][0]), verify))
+            results = list(pool.map(lambda item: submit(ports[item[0] % len(ports)], item[1][0], item[1][1][0]),
+                                    enumerate(verify)))
         took = time.monotonic() - began
+        server_cpu = tree_cpu_seconds([p.pid for p in processes]) - before[0]
+        database_cpu = tree_cpu_seconds(database) - before[1]
         accepted = sum(1 for status, _, _ in results if status == 200)
         frames = sum(game[1][1] for game in verify)
         figures["verified games/s"] = (f"{accepted / took:.1f} ({accepted} of {len(results)} accepted, "
                                        f"{frames / len(verify):.0f} frames each); "
                                        f"{frames / took / THREE_MINUTES:.1f} three-minute games/s")
+        figures["CPU per verified game"] = (f"{server_cpu / len(verify) * 1000:.1f} ms servers and re-plays"
+                                            + (f", {database_cpu / len(verify) * 1000:.1f} ms PostgreSQL"
+                                               if database else ""))
 
-        rate, p99, errors = wrk(port, READ_SECONDS)
+        rate, p99, errors = wrk(ports, READ_SECONDS)
         figures["table reads/s"] = f"{rate:.0f} (p99 {p99:.1f} ms, errors: {errors})"
 
         reads = {}
         reader = threading.Thread(target=lambda: reads.update(zip(("rate", "p99", "errors"),
-                                                                   wrk(port, SUBMIT_SECONDS + 4))))
+                                                                   wrk(ports, SUBMIT_SECONDS + 4))))
         reader.start()
         time.sleep(1)
         times, statuses = [], []
         lock = threading.Lock()
 
-        def one(game):
-            status, _, seconds = submit(port, game[0], game[1][0])
+        def one(index, game):
+            try:
+                status, _, seconds = submit(ports[index % len(ports)], game[0], game[1][0])
+            except (OSError, http.client.HTTPException) as error:
+                status, seconds = f"lost ({error})", float("inf")
             with lock:
                 times.append(seconds)
                 statuses.append(status)
@@ -136,19 +214,34 @@ def measure(db, folder, games):
         start = time.monotonic()
         for i, game in enumerate(rest):
             time.sleep(max(0, start + i / SUBMIT_RATE - time.monotonic()))
-            thread = threading.Thread(target=one, args=(game,))
+            thread = threading.Thread(target=one, args=(i, game))
             thread.start()
             threads.append(thread)
         for thread in threads:
             thread.join()
         reader.join()
         p95 = statistics.quantiles(times, n=20)[-1]
+        lost = [status for status in statuses if status != 200]
         figures["submissions under reads"] = (f"{SUBMIT_RATE}/s for {SUBMIT_SECONDS} s: p95 {p95:.2f} s, "
-                                              f"{statuses.count(200)} of {len(statuses)} accepted; "
-                                              f"reads beside them {reads['rate']:.0f}/s p99 {reads['p99']:.1f} ms")
+                                              f"{statuses.count(200)} of {len(statuses)} accepted"
+                                              + (f" (others: {lost[:3]})" if lost else "") +
+                                              f"; reads beside them {reads['rate']:.0f}/s p99 {reads['p99']:.1f} ms")
+        if database:
+            sizes = subprocess.run(["psql", db, "-AtF", " ", "-c",
+                                    "SELECT (SELECT count(*) FROM scores), pg_total_relation_size('scores'),"
+                                    " (SELECT avg(octet_length(replay)) FROM scores),"
+                                    " (SELECT avg(frames) FROM scores),"
+                                    " (SELECT count(*) FROM jobs), pg_total_relation_size('jobs')"],
+                                   capture_output=True, text=True).stdout.split()
+            rows, scores_bytes, replay_bytes, frames_each, jobs, jobs_bytes = map(float, sizes)
+            figures["bytes on disk"] = (f"scores {scores_bytes / rows:.0f} a row with its indexes "
+                                        f"(replays {replay_bytes:.0f} bytes for {frames_each:.0f} frames); "
+                                        f"jobs {jobs_bytes / jobs:.0f} a row once decided")
     finally:
-        process.terminate()
-        process.wait()
+        for process in processes:
+            process.terminate()
+        for process in processes:
+            process.wait()
     return figures
 
 
@@ -167,6 +260,10 @@ def main():
         if private_postgres.postgres_bin():
             with private_postgres.private_cluster() as address:
                 results["PostgreSQL"] = measure(address, folder, games)
+            with private_postgres.private_cluster() as address:
+                results["PostgreSQL, 2 API + 2 verifying servers"] = measure(address, folder, games, apis=2,
+                                                                             verifiers=2)
+    print(f"load average at the end: {' '.join(f'{load:.1f}' for load in os.getloadavg())}")
     for backend, figures in results.items():
         print(f"{backend}:")
         for what, figure in figures.items():

@@ -37,8 +37,9 @@ const char* ReasonFor(int status) {
     }
 }
 
-// The first poll for a verdict comes soon, later ones further apart.
-const int64_t FirstVerdictPollMs = 20, LongestVerdictPollMs = 250;
+// A verdict written by this process's workers wakes its submission at once;
+// one written by another server's is looked for soon, then further apart.
+const int64_t FirstVerdictPollMs = 20, LongestVerdictPollMs = 100;
 }  // namespace
 
 WorldApi::WorldApi(Store& store, const std::string& key, const WorldOptions& options, Verifier* local)
@@ -150,7 +151,10 @@ void WorldApi::Mount(httplib::Server& server) {
             if (verdict.State == JobState::Refused) return Refuse(res, 422, verdict.Line);
             if (NowMs() > deadline)
                 return Refuse(res, 503, "verification is still waiting; send the same submission again for its answer");
-            std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+            if (Local)
+                Local->WaitForVerdict(jobId, pause);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause));
             pause = std::min(pause * 2, LongestVerdictPollMs);
         }
     });

@@ -56,6 +56,14 @@ int main(int argc, char** argv) {
 
     std::string key;
     if (!LoadTicketKey(options.KeyFile, key, error)) return Fail(error);
+    // The re-play launchers are forked first, while this process is small and
+    // has neither threads nor database connections.
+    std::vector<std::unique_ptr<ReplayLauncher>> launchers;
+    if (verifying) {
+        if (!PrepareReplayCheck(error)) return Fail("cannot re-play games: " + error);
+        launchers = StartReplayLaunchers(options.Workers, error);
+        if (launchers.empty()) return Fail("cannot re-play games: " + error);
+    }
     std::unique_ptr<Store> store;
     try {
         store = OpenStore(options.Db);
@@ -63,7 +71,6 @@ int main(int argc, char** argv) {
     } catch (const StoreError& failure) {
         return Fail(failure.what());
     }
-    if (verifying && !PrepareReplayCheck(error)) return Fail("cannot re-play games: " + error);
 
     httplib::Server server;
     int port = options.Port;
@@ -90,7 +97,7 @@ int main(int argc, char** argv) {
             return Fail("cannot listen on " + options.Host + ":" + std::to_string(options.Port) + ": " +
                         (errno ? strerror(errno) : "address not usable"));
     }
-    Verifier verifier(*store, {options.Workers, options.LeaseMs, options.CpuSeconds, 3});
+    Verifier verifier(*store, {options.Workers, options.LeaseMs, options.CpuSeconds, 3}, std::move(launchers));
     WorldApi api(*store, key, options, verifying ? &verifier : nullptr);
     if (serving) api.Mount(server);
     if (verifying) verifier.Start();

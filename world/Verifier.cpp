@@ -26,42 +26,8 @@ void LogLine(const std::string& line) {
 }
 
 namespace {
-const int64_t IdlePollMs = 250;   // how often an idle worker looks for jobs queued by another server
-
-// The child's answer on its pipe: "status score level frames\nline".
-std::string FormatVerdict(const ReplayVerdict& verdict) {
-    std::ostringstream out;
-    out << verdict.ExitStatus << ' ' << verdict.Played.Score << ' ' << int(verdict.Played.Level) << ' '
-        << verdict.FramesPlayed << '\n'
-        << verdict.Line;
-    return out.str();
-}
-
-bool ReadVerdict(const std::string& text, ReplayVerdict& verdict) {
-    std::istringstream in(text);
-    int level = 0;
-    if (!(in >> verdict.ExitStatus >> verdict.Played.Score >> level >> verdict.FramesPlayed)) return false;
-    verdict.Played.Level = Uint8(level);
-    in.get();
-    std::getline(in, verdict.Line);
-    return true;
-}
-
-[[noreturn]] void RunChild(int out, const std::string& bytes, int cpuSeconds) {
-    sigset_t none;
-    sigemptyset(&none);
-    pthread_sigmask(SIG_SETMASK, &none, nullptr);
-    signal(SIGXCPU, SIG_DFL);
-    struct rlimit cpu = {rlim_t(cpuSeconds), rlim_t(cpuSeconds + 1)};
-    setrlimit(RLIMIT_CPU, &cpu);
-    std::string answer = FormatVerdict(CheckReplay(bytes));
-    for (size_t done = 0; done < answer.size();) {
-        ssize_t n = write(out, answer.data() + done, answer.size() - done);
-        if (n <= 0) _exit(3);
-        done += size_t(n);
-    }
-    _exit(0);
-}
+const int64_t IdlePollMs = 50;    // how often an idle worker looks for jobs queued by another server
+const size_t RecentVerdictsKept = 1024;  // far more than the submissions that wait at once
 
 ReplayVerdict Stopped(const std::string& line) {
     ReplayVerdict verdict{};
@@ -81,11 +47,11 @@ ReplayVerdict CheckReplayInChild(const std::string& bytes, int cpuSeconds, int64
         close(pipeEnds[1]);
         return Stopped("server error: no process for the re-play");
     }
-    if (child == 0) RunChild(pipeEnds[1], bytes, cpuSeconds);
+    if (child == 0) RunReplayChild(pipeEnds[1], bytes, cpuSeconds);
     close(pipeEnds[1]);
 
     // The CPU limit ends a busy child; the wall-clock one a child that waits.
-    int64_t deadline = NowMs() + int64_t(cpuSeconds) * 3000 + 5000;
+    int64_t deadline = NowMs() + ReplayWallClockMs(cpuSeconds);
     std::string answer;
     bool wanted = true, late = false;
     for (;;) {
@@ -111,25 +77,12 @@ ReplayVerdict CheckReplayInChild(const std::string& bytes, int cpuSeconds, int64
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!wanted) {
-        ReplayVerdict verdict = Stopped("");
-        verdict.ExitStatus = -1;
-        return verdict;
-    }
-    if (late) return Stopped("replay could not be verified: its re-play took too long");
-    if (WIFSIGNALED(status)) {
-        int signal = WTERMSIG(status);
-        if (signal == SIGXCPU || signal == SIGKILL)
-            return Stopped("replay could not be verified: its re-play took too much time");
-        return Stopped("replay could not be verified: its re-play stopped (signal " + std::to_string(signal) + ")");
-    }
-    ReplayVerdict verdict{};
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !ReadVerdict(answer, verdict))
-        return Stopped("replay could not be verified: its re-play gave no answer");
-    return verdict;
+    return VerdictFromChild(status, late, !wanted, answer);
 }
 
-Verifier::Verifier(Store& store, const VerifierSettings& settings) : Jobs(store), Settings(settings) {}
+Verifier::Verifier(Store& store, const VerifierSettings& settings,
+                   std::vector<std::unique_ptr<ReplayLauncher>> launchers)
+    : Jobs(store), Settings(settings), Launchers(std::move(launchers)) {}
 
 Verifier::~Verifier() { Stop(); }
 
@@ -148,6 +101,20 @@ void Verifier::Wake() {
     std::lock_guard<std::mutex> hold(Lock);
     WakeCount++;
     Queued.notify_all();
+}
+
+bool Verifier::WaitForVerdict(int64_t jobId, int64_t ms) {
+    std::unique_lock<std::mutex> hold(Lock);
+    return Verdicts.wait_for(hold, std::chrono::milliseconds(ms), [&] {
+        return std::find(RecentVerdicts.begin(), RecentVerdicts.end(), jobId) != RecentVerdicts.end();
+    });
+}
+
+void Verifier::Finished(int64_t jobId) {
+    std::lock_guard<std::mutex> hold(Lock);
+    RecentVerdicts.push_back(jobId);
+    if (RecentVerdicts.size() > RecentVerdictsKept) RecentVerdicts.pop_front();
+    Verdicts.notify_all();
 }
 
 void Verifier::Work(int index) {
@@ -174,7 +141,7 @@ void Verifier::Work(int index) {
         }
         if (taken) {
             try {
-                VerifyJob(name, job);
+                VerifyJob(index, name, job);
             } catch (const StoreError& error) {
                 // Its lease runs out and another worker takes it.
                 LogLine("munchor-world: job " + std::to_string(job.Id) + " left unfinished: " + error.what());
@@ -187,19 +154,24 @@ void Verifier::Work(int index) {
     }
 }
 
-void Verifier::VerifyJob(const std::string& worker, const Job& job) {
+void Verifier::VerifyJob(int index, const std::string& worker, const Job& job) {
     if (job.Attempts > Settings.MostAttempts) {
         std::string line = "replay could not be verified: its re-play stopped " +
                            std::to_string(job.Attempts - 1) + " times";
         Jobs.RefuseJob(job.Id, worker, line);
+        Finished(job.Id);
         LogLine("munchor-world: job " + std::to_string(job.Id) + " refused: " + line);
         return;
     }
     LogLine("munchor-world: verifying job " + std::to_string(job.Id));
     int64_t tickMs = std::max<int64_t>(50, Settings.LeaseMs / 4);
-    ReplayVerdict verdict = CheckReplayInChild(job.Replay, Settings.CpuSeconds, tickMs, [&] {
-        return !Stopping && Jobs.RenewLease(job.Id, worker, NowMs() + Settings.LeaseMs);
-    });
+    auto stillWanted = [&] { return !Stopping && Jobs.RenewLease(job.Id, worker, NowMs() + Settings.LeaseMs); };
+    // The worker's launcher when it has one that runs; else the server forks
+    // the re-play itself (slower, as sound).
+    ReplayLauncher* launcher = size_t(index) < Launchers.size() ? Launchers[size_t(index)].get() : nullptr;
+    ReplayVerdict verdict = launcher && launcher->Running()
+                                ? launcher->Check(job.Replay, Settings.CpuSeconds, tickMs, stillWanted)
+                                : CheckReplayInChild(job.Replay, Settings.CpuSeconds, tickMs, stillWanted);
     if (verdict.ExitStatus == -1) {
         if (Stopping) Jobs.ReleaseJob(job.Id, worker);
         LogLine("munchor-world: job " + std::to_string(job.Id) + " given back unverified");
@@ -212,6 +184,7 @@ void Verifier::VerifyJob(const std::string& worker, const Job& job) {
     } else {
         done = Jobs.RefuseJob(job.Id, worker, verdict.Line);
     }
+    Finished(job.Id);
     LogLine("munchor-world: job " + std::to_string(job.Id) + (done ? " " : " (taken by another meanwhile) ") +
             (verdict.ExitStatus == 0 ? "accepted: " : "refused: ") + verdict.Line);
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <cstdint>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ReplayCheck.h"
+#include "ReplayLauncher.h"
 #include "Store.h"
 
 struct VerifierSettings {
@@ -22,33 +24,42 @@ struct VerifierSettings {
     int MostAttempts = 3;      // a job whose re-play stopped this often is refused
 };
 
-// One re-play in a forked child (PrepareReplayCheck already done in this
-// process).  Calls stillWanted every tick while the child runs; a false
+// One re-play in a child forked from this process (PrepareReplayCheck
+// already done here).  Calls stillWanted every tick while the child runs; a false
 // answer ends the child and returns ExitStatus -1.
 ReplayVerdict CheckReplayInChild(const std::string& bytes, int cpuSeconds, int64_t tickMs,
                                  const std::function<bool()>& stillWanted);
 
 class Verifier {
 public:
-    Verifier(Store& store, const VerifierSettings& settings);
+    // launchers: one per worker, started before any thread (may be empty).
+    Verifier(Store& store, const VerifierSettings& settings,
+             std::vector<std::unique_ptr<ReplayLauncher>> launchers = {});
     ~Verifier();
     void Start();
     // Stops taking jobs; a job being verified is given back for another.
     void Stop();
     // A job was queued by this process: a sleeping worker looks now.
     void Wake();
+    // Waits up to ms for this process's workers to write the job's verdict;
+    // true when they did (a verdict written elsewhere is not seen here).
+    bool WaitForVerdict(int64_t jobId, int64_t ms);
 
 private:
     void Work(int index);
-    void VerifyJob(const std::string& worker, const Job& job);
+    void VerifyJob(int index, const std::string& worker, const Job& job);
+    void Finished(int64_t jobId);
 
     Store& Jobs;
     VerifierSettings Settings;
+    std::vector<std::unique_ptr<ReplayLauncher>> Launchers;
     std::vector<std::thread> Workers;
     std::atomic<bool> Stopping{false};
     std::mutex Lock;
     std::condition_variable Queued;
     uint64_t WakeCount = 0;
+    std::condition_variable Verdicts;
+    std::deque<int64_t> RecentVerdicts;   // the newest job ids this process's workers finished
 };
 
 int64_t NowMs();

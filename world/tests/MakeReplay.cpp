@@ -1,4 +1,4 @@
-// world_test_replay SEED MODE SPEED [debug|claim-more]: a genuine replay for
+// world_test_replay SEED MODE SPEED [debug|claim-more|reseed]: a genuine replay for
 // the server's tests, recorded by the game itself: the real frame loop (on
 // SDL's dummy drivers, with a clock of its own so no frame waits) plays a
 // game from the ticket's seed with a scripted player who turns now and
@@ -6,6 +6,10 @@
 // for a while during play; "claim-more" makes the replay claim 10 points more than it
 // made.  Writes the replay file to standard output, "frames F score S" to
 // standard error.  Run it where data/ is, with a home of its own.
+// "reseed" plays nothing: it reads a replay on standard input and writes it
+// back with the generator the SEED gives, a game that passes the ticket's
+// checks at once and is judged by the re-play alone (cheap to make by the
+// hundred).
 #include <unistd.h>
 
 #include <cstdio>
@@ -15,6 +19,7 @@
 #include "FakeInput.h"
 #include "Game.h"
 #include "Main.h"
+#include "RandomDraws.h"
 #include "Recording.h"
 #include "ReplayCheck.h"
 
@@ -34,6 +39,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string change = argc > 4 ? argv[4] : "";
+    if (change == "reseed") {
+        std::string bytes, error;
+        char buffer[65536];
+        for (size_t got; (got = fread(buffer, 1, sizeof buffer, stdin)) > 0;) bytes.append(buffer, got);
+        Replay replay;
+        if (!ParseReplay(bytes, replay, error)) {
+            fprintf(stderr, "world_test_replay: %s\n", error.c_str());
+            return 1;
+        }
+        replay.Generator = RandomStateForSeed(unsigned(strtoul(argv[1], nullptr, 10)));
+        bytes = FormatReplay(replay);
+        fwrite(bytes.data(), 1, bytes.size(), stdout);
+        return 0;
+    }
     // Standard output is the replay's: the game's own lines go to standard error.
     FILE* out = fdopen(dup(fileno(stdout)), "wb");
     dup2(fileno(stderr), fileno(stdout));
