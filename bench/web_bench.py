@@ -9,7 +9,9 @@
 - the same page under Lighthouse's mobile profile (a mid-tier phone on a
   slow mobile network): the first frame from a fresh profile and again on
   a second visit (served by the service worker), when the whole game is
-  in, and the bytes downloaded.
+  in, and the bytes downloaded; once in the harness's window, and once on
+  Lighthouse's phone screen too (412 x 823 CSS pixels at device scale
+  1.75, touch).
 
 Usage: /usr/bin/python3 bench/web_bench.py [--seconds 30] [--loads 3] [--mobile-loads 5]
 Prints a Markdown table.
@@ -37,6 +39,8 @@ FRAME_CLOCK = browser.on_each_report("window.munchorFrameTimes.push(performance.
 PACES = [("Slow", 53), ("Normal", 25), ("Fast", 15)]   # name, milliseconds a frame
 
 BROWSER_SETTLES = 2   # seconds after a fresh browser starts
+# Lighthouse's phone: its screen in CSS pixels, device scale, and touch.
+PHONE_SCREEN = {"width": 412, "height": 823, "deviceScaleFactor": 1.75, "mobile": True}
 SLOWDOWNS = (1, 4, 6)   # DevTools' CPU slowdowns measured
 
 
@@ -84,7 +88,7 @@ def wait_first_frame(page):
     return page.driver.execute_async_script(FIRST_FRAME)
 
 
-def mobile_visits(server):
+def mobile_visits(server, phone_screen=False):
     """Under the mobile profile, from a fresh profile: the first frame (ms
     from opening the page), the whole game in (ms), the bytes downloaded;
     then the first frame (ms) of a second visit, opened the moment the
@@ -94,6 +98,9 @@ def mobile_visits(server):
     to the cache, the service worker installed)."""
     with open_page(server) as page:
         time.sleep(BROWSER_SETTLES)
+        if phone_screen:
+            page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", PHONE_SCREEN)
+            page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
         page.emulate_mobile()
         page.open(step=False)
         cold = wait_first_frame(page)
@@ -111,17 +118,18 @@ def mobile_visits(server):
         return cold, whole, downloaded, at_once, later
 
 
-def mobile_rows(server, loads):
-    visits = [mobile_visits(server) for _ in range(loads)]
+def mobile_rows(server, loads, phone_screen=False):
+    visits = [mobile_visits(server, phone_screen) for _ in range(loads)]
     cold, whole, downloaded, at_once, later = (statistics.median(v[i] for v in visits) for i in range(5))
+    profile = "mobile profile" + (", phone's screen" if phone_screen else "")
     return [
-        ("first frame, mobile profile, fresh profile", "%.2f s (median of %d)" % (cold / 1000, loads),
+        ("first frame, %s, fresh profile" % profile, "%.2f s (median of %d)" % (cold / 1000, loads),
          "within 2.5 s"),
-        ("first frame, mobile profile, second visit the moment the first is whole",
+        ("first frame, %s, second visit the moment the first is whole" % profile,
          "%.2f s (median of %d)" % (at_once / 1000, loads), "within 1 s"),
-        ("first frame, mobile profile, a later visit (the browser left alone %d s)" % BROWSER_SETTLES,
+        ("first frame, %s, a later visit (the browser left alone %d s)" % (profile, BROWSER_SETTLES),
          "%.2f s (median of %d)" % (later / 1000, loads), "within 1 s"),
-        ("the whole game in (music too), mobile profile", "%.1f s; %.2f MB downloaded"
+        ("the whole game in (music too), %s" % profile, "%.1f s; %.2f MB downloaded"
          % (whole / 1000, downloaded / 1e6), ""),
     ]
 
@@ -209,6 +217,7 @@ def main():
     with browser.SiteServer() as server:
         if options.mobile_loads:
             rows += mobile_rows(server, options.mobile_loads)
+            rows += mobile_rows(server, options.mobile_loads, phone_screen=True)
         if not options.mobile_only:
             rows += local_rows(server, options)
     print_rows(rows)
