@@ -2,11 +2,12 @@
 #include "PlayerHome.h"
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 #include "Folders.h"
 
 PlayerHome::PlayerHome(const std::string& home, const std::string& root)
-    : SharedPath(root + "/games/munchor-vesper/"), SavedShared(SharedGamesFolder) {
+    : SharedPath(root + "/games/munchor-vesper/"), Root(root), SavedShared(SharedGamesFolder) {
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
         const char* value = getenv(name);
         Saved.push_back({name, value != nullptr, value ? value : ""});
@@ -25,4 +26,8 @@ PlayerHome::~PlayerHome() {
             unsetenv(v.Name);
     }
     SharedGamesFolder = SavedShared;
+}
+
+bool PlayerHome::MakeSharedFolder() const {
+    return mkdir((Root + "/games").c_str(), 0755) == 0 && mkdir(SharedPath.c_str(), 0775) == 0;
 }

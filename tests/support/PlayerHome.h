@@ -14,6 +14,10 @@ public:
     PlayerHome(const PlayerHome&) = delete;
     PlayerHome& operator=(const PlayerHome&) = delete;
 
+    // Makes the shared folder as an installation does: <root>/games at
+    // 0755, the shared folder in it at 0775.  False when either fails.
+    bool MakeSharedFolder() const;
+
     std::string SharedPath;
 
 private:
@@ -22,6 +26,7 @@ private:
         bool WasSet;
         std::string Value;
     };
+    std::string Root;
     std::vector<SavedVariable> Saved;
     const char* SavedShared;
 };

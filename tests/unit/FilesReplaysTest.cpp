@@ -58,8 +58,7 @@ protected:
         Own = Home + "/.local/share/munchor-vesper/";
         ASSERT_EQ(system(("mkdir -p '" + Own + "'").c_str()), 0);
         Player.reset(new PlayerHome(Home, Temp.Path));
-        ASSERT_EQ(mkdir((Temp.Path + "/games").c_str(), 0755), 0);
-        ASSERT_EQ(mkdir(Player->SharedPath.c_str(), 0775), 0);
+        ASSERT_TRUE(Player->MakeSharedFolder());
         Shared = Player->SharedPath;
         Table = Shared + "Munchor5.0.02.HishScores";
         WriteFile(Table, std::string("Old\n4\n4200\nLow\n1\n100\n\n0\n0\n\n0\n0\n\n0\n0\n") + DefaultRows);

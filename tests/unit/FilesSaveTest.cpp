@@ -135,10 +135,7 @@ protected:
         ASSERT_TRUE(Temp.Remove());
     }
 
-    void MakeSharedFolder() {
-        ASSERT_EQ(mkdir((Root + "/games").c_str(), 0755), 0);
-        ASSERT_EQ(mkdir(SharedPath.c_str(), 0775), 0);
-    }
+    void MakeSharedFolder() { ASSERT_TRUE(Player->MakeSharedFolder()); }
 
     // The folders as the game finds them at start-up (after the test world,
     // which clears TheUserFolders).

@@ -95,8 +95,7 @@ protected:
         Own = Home + "/.local/share/munchor-vesper/";
         ASSERT_EQ(system(("mkdir -p '" + Own + "'").c_str()), 0);
         Player.reset(new PlayerHome(Home, Temp.Path));
-        ASSERT_EQ(mkdir((Temp.Path + "/games").c_str(), 0755), 0);
-        ASSERT_EQ(mkdir(Player->SharedPath.c_str(), 0775), 0);
+        ASSERT_TRUE(Player->MakeSharedFolder());
         Table = Player->SharedPath + "Munchor5.0.02.HishScores";
         WriteFile(Table, std::string(Others) + DefaultRows);
         WriteFile(Own + "Munchor5.0.02.HishScores.waiting", Waiting);
